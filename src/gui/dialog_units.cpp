@@ -1,0 +1,32 @@
+// Dialog units: measuring the default font and converting layout rectangles.
+#include "gui/dialog_units.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+namespace qob {
+
+DialogUnits MeasureDialogUnits(const QFont& font) {
+    QFontMetrics metrics(font);
+    DialogUnits units;
+    units.charWidth = std::max(1, metrics.averageCharWidth());
+    units.charHeight = std::max(1, metrics.height());
+    return units;
+}
+
+DialogUnits MeasureDefaultDialogUnits() { return MeasureDialogUnits(QApplication::font()); }
+
+BottomUpRect DialogToPixels(const DialogUnits& units, int x, int y, int cx, int cy) {
+    return {x * units.charWidth / 4, y * units.charHeight / 8, cx * units.charWidth / 4,
+            cy * units.charHeight / 8};
+}
+
+QRect ToTopDown(const BottomUpRect& rect, int parentHeight) {
+    return QRect(rect.x, parentHeight - rect.y - rect.cy, rect.cx, rect.cy);
+}
+
+BottomUpRect ToBottomUp(const QRect& rect, int parentHeight) {
+    return {rect.x(), parentHeight - rect.y() - rect.height(), rect.width(), rect.height()};
+}
+
+}  // namespace qob

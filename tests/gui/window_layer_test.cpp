@@ -1,0 +1,101 @@
+// The window layer: dialog units, placement from the bottom, controls by id, main-thread calls.
+#include "gui/beep.h"
+#include "gui/control_lookup.h"
+#include "gui/control_placement.h"
+#include "gui/dialog_units.h"
+#include "gui/main_thread_call.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace qob;
+
+class WindowLayerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pixelRuleCountsFromTheBottom() {
+        DialogUnits units{8, 16};
+        BottomUpRect r = DialogToPixels(units, 324, 170, 22, 19);
+        QCOMPARE(r, (BottomUpRect{648, 340, 44, 38}));
+        // Integer division of each product: 7 * 3 / 4 = 5, 15 * 5 / 8 = 9.
+        QCOMPARE(DialogToPixels({7, 15}, 3, 5, 3, 5), (BottomUpRect{5, 9, 5, 9}));
+        QCOMPARE(ToTopDown(r, 400), QRect(648, 22, 44, 38));
+        QCOMPARE(ToBottomUp(QRect(648, 22, 44, 38), 400), r);
+    }
+
+    void controlsKeepTheirDistanceFromTheBottom() {
+        QWidget parent;
+        parent.resize(800, 400);
+        auto* button = new QPushButton(&parent);
+        SetDialogRect(button, {8, 16}, 324, 170, 22, 19);
+        QCOMPARE(button->geometry(), QRect(648, 22, 44, 38));
+        parent.resize(800, 500);
+        PlaceChildren(&parent);
+        QCOMPARE(button->geometry(), QRect(648, 122, 44, 38));
+    }
+
+    void sharedIdsAreToldApartByClass() {
+        QWidget parent;
+        auto* box = new QCheckBox(&parent);
+        auto* button = new QPushButton(&parent);
+        SetControlId(box, 1060);
+        SetControlId(button, 1060);
+        QCOMPARE(FindControl(&parent, 1060), box);
+        QCOMPARE(FindControl<QPushButton>(&parent, 1060), button);
+        QCOMPARE(FindControls(&parent, 1060).size(), 2);
+        QVERIFY(!FindControl(&parent, 1061));
+        QVERIFY(EnableControl(&parent, 1060, false));
+        QVERIFY(!box->isEnabled() && !button->isEnabled());
+        QVERIFY(!EnableControl(&parent, 4711, true));
+    }
+
+    void workerWaitsForTheMainThreadsAnswer() {
+        std::atomic<bool> ranOnMain{false};
+        std::optional<int> answer;
+        std::thread worker([&] {
+            answer = CallOnMainThread<int>([&] {
+                ranOnMain = IsMainThread();
+                return 42;
+            });
+        });
+        QTRY_VERIFY(answer.has_value());
+        worker.join();
+        QCOMPARE(*answer, 42);
+        QVERIFY(ranOnMain);
+    }
+
+    void closedCallsReleaseWaitingWorkers() {
+        std::atomic<bool> returned{false};
+        bool ran = false;
+        bool result = true;
+        std::thread worker([&] {
+            result = RunOnMainThread([&] { ran = true; });
+            returned = true;
+        });
+        // The main thread does not dispatch; closing must still let the worker go.
+        while (!returned) {
+            CloseMainThreadCalls();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        worker.join();
+        QCoreApplication::processEvents();
+        OpenMainThreadCalls();
+        QVERIFY(!result);
+        QVERIFY(!ran);
+    }
+
+    void beepsAreCounted() {
+        ResetRecordedBeeps();
+        std::thread([] { Beep(440, 100); }).join();
+        Beep(50, 50);
+        QCOMPARE(RecordedBeeps().count, 2);
+        QCOMPARE(RecordedBeeps().lastHertz, 50u);
+    }
+};
+
+QTEST_MAIN(WindowLayerTest)
+#include "window_layer_test.moc"
