@@ -1,0 +1,200 @@
+// The main window layout table and the creation of its controls.
+#include "shell/ui/main_window_layout.h"
+
+#include "gui/control_lookup.h"
+#include "gui/control_placement.h"
+#include "gui/pm_colours.h"
+#include "shell/ui/icons.h"
+#include "shell/ui/text_field_user.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qob {
+namespace {
+
+using K = ControlKind;
+constexpr unsigned T = kStyleTabStop, G = kStyleGroup, I = kStyleIcon, X = kStyleText,
+                   A = kStyleAuto, E = kStyleAutoScroll | kStyleMargin;
+
+constexpr ControlSpec kControls[] = {
+    {1033, K::Static, "", X | G, 3, 200, 40, 7},
+    {1036, K::TextField, "", 0, 46, 200, 33, 7},
+    {1034, K::Static, "", X | G, 3, 193, 40, 7},
+    {1037, K::TextField, "", 0, 46, 193, 33, 7},
+    {1038, K::Static, "Match:", X | G, 3, 186, 40, 7},
+    {1040, K::TextField, "", 0, 46, 186, 33, 7},
+    {1039, K::Static, "Done:", X | G, 3, 179, 40, 7},
+    {1041, K::TextField, "", 0, 46, 179, 33, 7},
+    {1024, K::PushButton, "#12", I | T, 85, 173, 22, 19},
+    {1005, K::ComboBox, "", kStyleDropDown | kStyleCompatible | T, 117, 83, 100, 103},
+    {1004, K::EntryField, "", E | T, 255, 176, 50, 8},
+    {1045, K::PushButton, ">", T, 305, 175, 11, 11},
+    {1025, K::Static, "search", X | G, 80, 161, 35, 8},
+    {1025, K::Static, "replace", X | G, 80, 146, 35, 8},
+    {1026, K::Static, "Pattern", X | G, 220, 176, 35, 8},
+    {1003, K::HexEntry, "", E | T, 117, 161, 188, 8},
+    {1046, K::PushButton, ">", T, 305, 160, 11, 11},
+    {1044, K::HexEntry, "", E | T, 117, 146, 188, 8},
+    {1047, K::PushButton, ">", T, 305, 145, 11, 11},
+    {1050, K::CheckBox, "Show icons", A | T, 3, 118, 57, 8},
+    {1060, K::CheckBox, "WPS Folder", A | T, 3, 108, 57, 8},
+    {1032, K::CheckBox, "All Drives", A | T, 3, 98, 55, 8},
+    {1029, K::Static, "Currently searching at...", X, 82, 198, 320, 8},
+    {1049, K::Static, "", X, 82, 189, 320, 8},
+    {1002, K::ListBox, "", kStyleMultiple | kStyleExtended | T, 3, 16, 44, 80},
+    {1001, K::ListBox, "", kStyleOwnerDraw | kStyleHScroll | kStyleClipChildren | T, 60, 4, 260, 114},
+    {1042, K::TextField, "-:", 0, 1, 1, 16, 10},
+    {1010, K::CheckBox, "Dirs only", A | T, 3, 170, 50, 8},
+    {1015, K::CheckBox, "No subdirs", A | T, 3, 160, 65, 8},
+    {1014, K::CheckBox, "Exclude", A | T, 3, 150, 50, 8},
+    {1021, K::CheckBox, "Environment", A | T, 3, 140, 70, 8},
+    {1008, K::CheckBox, "All occurences?", A | T, 118, 125, 80, 9},
+    {1031, K::CheckBox, "Regular expr.?", A | T, 200, 125, 75, 9},
+    {1006, K::PushButton, "#13", I | T, 324, 170, 22, 19},
+    {1000, K::PushButton, "#10", I | T, 324, 150, 22, 19},
+    {1011, K::PushButton, "#5", I | T, 324, 130, 22, 19},
+    {1017, K::PushButton, "#6", I | T, 324, 110, 22, 19},
+    {1019, K::PushButton, "#11", I | T, 324, 90, 22, 19},
+    {1018, K::PushButton, "#8", I | T, 324, 70, 22, 19},
+    {1016, K::PushButton, "#7", I | T, 324, 50, 22, 19},
+    {1051, K::PushButton, "#20021", I | T, 324, 30, 22, 19},
+    {1060, K::PushButton, "#22", I | T, 324, 10, 22, 19},
+    {1012, K::PushButton, "#9", I | T, 350, 170, 22, 19},
+    {1052, K::PushButton, "#14", I | T, 350, 150, 22, 19},
+    {1053, K::PushButton, "#15", I | T, 350, 130, 22, 19},
+    {1054, K::PushButton, "#16", I | T, 350, 110, 22, 19},
+    {1055, K::PushButton, "#17", I | T, 350, 90, 22, 19},
+    {1056, K::PushButton, "#18", I | T, 350, 70, 22, 19},
+    {1057, K::PushButton, "#19", I | T, 350, 50, 22, 19},
+    {1058, K::PushButton, "#20", I | T, 350, 30, 22, 19},
+    {1059, K::PushButton, "#21", I | T, 350, 10, 22, 19},
+    {1013, K::CheckBox, "Case sensitive?", A | T, 118, 132, 80, 9},
+    {1009, K::CheckBox, "Word?", A | T, 200, 132, 50, 9},
+    {1048, K::CheckBox, "Hex?", A | T, 275, 132, 30, 9},
+    {1030, K::CheckBox, "Not", A | T, 275, 125, 30, 9},
+    {1020, K::ComboBox, "", kStyleDropDown | T, 16, 78, 80, 60},
+    {1061, K::CheckBox, "Big listbox", A | T, 323, 1, 53, 8},
+};
+
+// "8.Courier" and "10.System Monospaced" on this host.
+QFont MonospaceFont(int points) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const char* name : {"Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"}) {
+        if (QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
+            font = QFont(name);
+            break;
+        }
+    }
+    font.setPointSize(points);
+    return font;
+}
+
+TextFieldData FieldData(int id) {
+    if (id == 1042) return {24, kClrRed, kClrBlue, 1, 1, kFontBold};
+    return {24, kClrBlack, kClrBackground, 1, 0, kFontBold};
+}
+
+QWidget* Create(const ControlSpec& spec, QWidget* parent) {
+    const QString text = QString::fromLatin1(spec.text);
+    switch (spec.kind) {
+        case K::Static: {
+            auto* label = new QLabel(text, parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (spec.id == 1029 || spec.id == 1049 || (spec.id >= 1033 && spec.id <= 1039 &&
+                                                        spec.id != 1036 && spec.id != 1037))
+                label->setFont(MonospaceFont(8));
+            return label;
+        }
+        case K::TextField: return new TextFieldUser(FieldData(spec.id), text, parent);
+        case K::PushButton: {
+            auto* button = new QPushButton(parent);
+            if (spec.style & kStyleIcon) {
+                button->setIcon(ProgramIcon(IconNumber(spec.text)));
+                button->setIconSize(QSize(28, 28));
+            } else {
+                button->setText(text);
+            }
+            button->setAutoDefault(false);
+            return button;
+        }
+        case K::CheckBox: return new QCheckBox(text, parent);
+        case K::ComboBox: {
+            auto* box = new QComboBox(parent);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            return box;
+        }
+        case K::EntryField:
+        case K::HexEntry: {
+            auto* edit = new QLineEdit(text, parent);
+            if (spec.kind == K::HexEntry) edit->setProperty("qobClass", "UDHex");
+            edit->setTextMargins(1, 0, 1, 0);
+            return edit;
+        }
+        case K::ListBox: {
+            if (spec.id == 1001) {
+                auto* view = new QListView(parent);
+                view->setUniformItemSizes(true);
+                view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                view->setSelectionMode(QAbstractItemView::SingleSelection);
+                view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+                return view;
+            }
+            auto* list = new QListWidget(parent);
+            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            list->setFont(MonospaceFont(10));
+            return list;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int IconNumber(const char* text) {
+    if (!text || text[0] != '#') return 0;
+    return std::atoi(text + 1);
+}
+
+std::span<const ControlSpec> MainWindowControls() { return kControls; }
+
+const ControlSpec* FindControlSpec(int id, ControlKind kind) {
+    for (const ControlSpec& spec : kControls)
+        if (spec.id == id && spec.kind == kind) return &spec;
+    return nullptr;
+}
+
+LayoutExtent MainWindowExtent() {
+    LayoutExtent extent{0, 0};
+    for (const ControlSpec& spec : kControls) {
+        extent.cx = std::max(extent.cx, spec.x + spec.cx);
+        extent.cy = std::max(extent.cy, spec.y + spec.cy);
+    }
+    return extent;
+}
+
+void CreateMainWindowControls(QWidget* client, const DialogUnits& units) {
+    for (const ControlSpec& spec : kControls) {
+        QWidget* control = Create(spec, client);
+        SetControlId(control, spec.id);
+        control->setFocusPolicy((spec.style & kStyleTabStop) ? Qt::StrongFocus : Qt::NoFocus);
+        control->setProperty("qobGroup", (spec.style & kStyleGroup) != 0);
+        Anchor anchor = spec.kind == K::ComboBox ? Anchor::TopPart : Anchor::Whole;
+        SetDialogRect(control, units, spec.x, spec.y, spec.cx, spec.cy, anchor);
+        control->raise();
+        control->show();
+    }
+}
+
+}  // namespace qob

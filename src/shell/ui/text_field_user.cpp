@@ -1,0 +1,106 @@
+// The text field control: drawing and its thread-safe setters.
+#include "shell/ui/text_field_user.h"
+
+#include "gui/main_thread_call.h"
+#include "gui/pm_colours.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPointer>
+
+namespace qob {
+namespace {
+
+constexpr int kPointSizes[] = {8, 10, 12, 14, 18, 24};
+
+// Host families that stand in for the four faces, the exact name first.
+QStringList Candidates(int face) {
+    switch (face) {
+        case 0: return {"System Proportional", "DejaVu Sans", "Liberation Sans"};
+        case 1: return {"Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"};
+        case 2: return {"Helv", "Helvetica", "Liberation Sans", "DejaVu Sans"};
+        case 3: return {"Tms Rmn", "Times New Roman", "Liberation Serif", "DejaVu Serif"};
+        default: return {};
+    }
+}
+
+}  // namespace
+
+TextFieldUser::TextFieldUser(const TextFieldData& data, const QString& text, QWidget* parent)
+    : QWidget(parent), data_(data), text_(text) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+QFont TextFieldUser::DrawingFont() const {
+    QFont font = QWidget::font();
+    if (data_.size < 0 || data_.size > 5) return font;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& name : Candidates(data_.face)) {
+        if (!families.contains(name, Qt::CaseInsensitive)) continue;
+        font = QFont(name);
+        font.setPointSize(kPointSizes[data_.size]);
+        font.setBold((data_.selection & kFontBold) != 0);
+        return font;
+    }
+    return QWidget::font();
+}
+
+void TextFieldUser::SetText(const QString& text) {
+    if (IsMainThread()) {
+        ApplyText(text);
+        return;
+    }
+    QPointer<TextFieldUser> self(this);
+    PostToMainThread([self, text] {
+        if (self) self->ApplyText(text);
+    });
+}
+
+void TextFieldUser::SetControlData(const TextFieldData& data) {
+    if (IsMainThread()) {
+        ApplyData(data);
+        return;
+    }
+    QPointer<TextFieldUser> self(this);
+    PostToMainThread([self, data] {
+        if (self) self->ApplyData(data);
+    });
+}
+
+void TextFieldUser::ApplyText(const QString& text) {
+    text_ = text;
+    update();
+}
+
+void TextFieldUser::ApplyData(const TextFieldData& data) {
+    data_ = data;
+    update();
+}
+
+void TextFieldUser::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) update();
+    QWidget::changeEvent(event);
+}
+
+void TextFieldUser::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (text_.isEmpty()) {
+        // An empty text draws nothing new: the last picture stays.
+        if (!lastPicture_.isNull()) painter.drawPixmap(0, 0, lastPicture_);
+        return;
+    }
+    QPixmap picture(size() * devicePixelRatioF());
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    {
+        QPainter p(&picture);
+        p.fillRect(QRect(QPoint(0, 0), size()), ColourOf(data_.background));
+        p.setPen(ColourOf(data_.foreground));
+        p.setFont(DrawingFont());
+        p.drawText(QRect(QPoint(0, 0), size()), Qt::AlignCenter | Qt::TextWordWrap, text_);
+    }
+    lastPicture_ = picture;
+    painter.drawPixmap(0, 0, picture);
+}
+
+}  // namespace qob
