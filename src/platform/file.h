@@ -1,0 +1,72 @@
+// Open files: read, write, set the size, query the size, close.
+// Opening never touches a special file (FIFO, socket, device): it would block or have side
+// effects, so it is refused with ERROR_ACCESS_DENIED, as is a directory. Opening a read-only
+// file (no owner write bit) for writing is refused with ERROR_ACCESS_DENIED too, whoever runs
+// the program. Sharing modes are not enforced.
+#pragma once
+
+#include "platform/return_codes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qob::platform {
+
+enum class OpenMode {
+    ReadOnly,       // an existing file, for reading
+    WriteOnly,      // an existing file, for writing
+    ReadWrite,      // an existing file, for reading and writing
+    CreateReplace,  // create it when new, cut an existing one to 0 bytes; reading and writing
+    CreateNew,      // create it; ERROR_FILE_EXISTS when it exists; reading and writing
+};
+
+class File {
+public:
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Reads up to length bytes from the current position; fewer only at the end of the file.
+    ReturnCode Read(void* buffer, std::size_t length, std::size_t& bytesRead);
+
+    // Writes all length bytes at the current position (ERROR_DISK_FULL when the disk is full).
+    ReturnCode Write(const void* data, std::size_t length, std::size_t& bytesWritten);
+
+    // Moves the position to offset bytes from the start.
+    ReturnCode Seek(std::uint64_t offset);
+
+    // Cuts or extends the file to size bytes (the position is not moved).
+    ReturnCode SetSize(std::uint64_t size);
+
+    // The file's size in bytes (DosQueryFileInfo).
+    ReturnCode QuerySize(std::uint64_t& size) const;
+
+    // Closes the file; ERROR_INVALID_HANDLE when it was not open. Also done by the destructor.
+    ReturnCode Close();
+
+    // The host file descriptor, -1 when closed.
+    int NativeHandle() const { return fd_; }
+
+private:
+    friend ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file);
+    int fd_ = -1;
+};
+
+// Opens a file named by a DOS path (resolved like any typed path). Codes: ERROR_OPEN_FAILED
+// when a file that must exist does not, ERROR_PATH_NOT_FOUND when its directory does not,
+// ERROR_ACCESS_DENIED for directories, special files, read-only files opened for writing and
+// host permission denials, ERROR_TOO_MANY_OPEN_FILES, ERROR_FILENAME_EXCED_RANGE and the rest
+// mapped from errno. Any file still open in file is closed first.
+ReturnCode OpenFile(std::string_view dosPath, OpenMode mode, File& file);
+
+// The same for a host path (no case-insensitive resolution).
+ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file);
+
+}  // namespace qob::platform

@@ -1,0 +1,44 @@
+// Packed file dates and times (FDATE / FTIME) as directory entries carry them.
+// FDATE: day bits 0-4, month bits 5-8, years since 1980 bits 9-15.
+// FTIME: seconds / 2 bits 0-4, minutes bits 5-10, hours bits 11-15.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+namespace qob::platform {
+
+struct FileDateTime {
+    std::uint16_t date = 0;  // FDATE
+    std::uint16_t time = 0;  // FTIME
+};
+
+// Broken-down date and time, with ordinary values (year 1999, month 1-12, day 1-31).
+struct CalendarTime {
+    int year = 1980;
+    int month = 1;
+    int day = 1;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+};
+
+// The earliest and latest moments a packed value can hold: 1980-01-01 00:00:00 and
+// 2107-12-31 23:59:58.
+inline constexpr FileDateTime kEarliestFileDateTime{0x0021, 0x0000};
+inline constexpr FileDateTime kLatestFileDateTime{0xFF9F, 0xBF7D};
+
+// Packs a calendar time; earlier than 1980 gives the earliest value, later than 2107 the
+// latest. Odd seconds are rounded down.
+FileDateTime PackFileDateTime(const CalendarTime& time);
+
+// Unpacks both parts (no validation; a zero date reads as 1980-00-00).
+CalendarTime UnpackFileDateTime(FileDateTime packed);
+
+// The packed value of a host time stamp in local time, clamped as above.
+FileDateTime FileDateTimeFromUnix(std::time_t seconds);
+
+// The host time stamp (local time) of a packed value; -1 when it is not a valid date.
+std::time_t UnixFromFileDateTime(FileDateTime packed);
+
+}  // namespace qob::platform
