@@ -78,6 +78,10 @@ bool MakeDirectories(const std::string& dir) {
 
 }  // namespace
 
+bool ReadProfileFile(const std::string& path, ProfileBytes& bytes) {
+    return ReadWholeFile(path, bytes) == ReadOutcome::Read;
+}
+
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string pattern = path + ".XXXXXX";
     int fd = ::mkstemp(pattern.data());

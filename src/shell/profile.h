@@ -74,6 +74,9 @@ private:
     bool pendingSave_ = false;
 };
 
+// Reads a whole profile file (a regular file of sane size) without changing anything.
+bool ReadProfileFile(const std::string& path, ProfileBytes& bytes);
+
 // Writes `bytes` to `path` through a temporary file in the same directory renamed over it, so a
 // crash leaves either the old or the new file. Keeps the permissions of a file it replaces.
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
