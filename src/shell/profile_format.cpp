@@ -43,13 +43,13 @@ bool Fits(std::size_t offset, std::size_t length, std::size_t limit) {
     return offset <= limit && length <= limit - offset;
 }
 
-// A name is stored with its NUL; its text ends at the first NUL within the stated length.
+// A name is stored with its NUL, which the length counts; its text ends at the first NUL.
 std::optional<std::string> ReadName(std::span<const std::uint8_t> b, std::size_t limit,
                                     std::uint32_t offset, std::uint16_t length) {
     if (length == 0 || !Fits(offset, length, limit)) return std::nullopt;
     const char* p = reinterpret_cast<const char*>(b.data() + offset);
     std::size_t n = 0;
-    while (n < length && p[n] != '\0') ++n;
+    while (n + 1 < length && p[n] != '\0') ++n;
     return std::string(p, n);
 }
 
@@ -71,7 +71,7 @@ const ProfileBytes* ProfileStore::Find(std::string_view app, std::string_view ke
 
 bool ProfileStore::Set(std::string_view app, std::string_view key,
                        std::span<const std::uint8_t> value) {
-    if (app.size() >= kProfileMaxNameSize || key.size() >= kProfileMaxNameSize ||
+    if (app.size() > kProfileMaxNameLength || key.size() > kProfileMaxNameLength ||
         value.size() > kProfileMaxValueSize || app.find('\0') != std::string_view::npos ||
         key.find('\0') != std::string_view::npos)
         return false;
@@ -154,7 +154,7 @@ ProfileParseResult ParseProfileImage(std::span<const std::uint8_t> b) {
             } else if (!result.store.Find(*appName, *keyName)) {
                 std::span<const std::uint8_t> value;
                 if (valueLength != 0) value = b.subspan(valueAt, valueLength);
-                result.store.Set(*appName, *keyName, value);
+                if (!result.store.Set(*appName, *keyName, value)) result.damaged = true;
             }
             keyAt = nextKey;
         }

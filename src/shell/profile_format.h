@@ -15,7 +15,7 @@ using ProfileBytes = std::vector<std::uint8_t>;
 
 // Names and values are stored with 16-bit lengths; a name's length counts its NUL.
 inline constexpr std::size_t kProfileMaxValueSize = 0xFFFF;
-inline constexpr std::size_t kProfileMaxNameSize = 0xFFFE;
+inline constexpr std::size_t kProfileMaxNameLength = 0xFFFE;  // characters, without the NUL
 
 struct ProfileKey {
     std::string name;

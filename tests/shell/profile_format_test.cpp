@@ -130,7 +130,8 @@ TEST(ProfileFormat, LimitsOfTheSixteenBitLengths) {
     ProfileStore store;
     EXPECT_TRUE(store.Set("A", "Max", Bytes(0xFFFF, 'x')));
     EXPECT_FALSE(store.Set("A", "TooLong", Bytes(0x10000, 'x')));
-    EXPECT_FALSE(store.Set(std::string(0xFFFE, 'n'), "K", Bytes{}));
+    EXPECT_TRUE(store.Set(std::string(0xFFFE, 'n'), "K", Bytes{}));
+    EXPECT_FALSE(store.Set(std::string(0xFFFF, 'n'), "K", Bytes{}));
     EXPECT_FALSE(store.Set("A", std::string_view("a\0b", 3), Bytes{}));
     EXPECT_EQ(store.Find("A", "TooLong"), nullptr);
     EXPECT_EQ(ParseProfileImage(BuildProfileImage(store)).store, store);
