@@ -120,6 +120,11 @@ int Generate(const CorpusShape& shape, const std::string& root, int threads)
         std::fprintf(stderr, "gencorpus: %d files could not be written\n", totals.failures.load());
         return 1;
     }
+    // Fixed directory dates too, set once their contents are complete (deepest first).
+    for (auto dir = plan.dirs.rbegin(); dir != plan.dirs.rend(); ++dir) {
+        timespec times[2] = {{1735689600, 0}, {1735689600, 0}};
+        ::utimensat(AT_FDCWD, (fs::path(root) / dir->path).c_str(), times, 0);
+    }
 
     int empty = 0, big = 0, rare = 0, rareExact = 0, secondRare = 0, common = 0, crlf = 0;
     for (const PlannedFile& file : plan.files) {
