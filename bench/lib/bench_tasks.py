@@ -8,12 +8,15 @@ QOB, RG, GREP, FIND = "QOB", "rg", "grep", "find"
 
 
 class Task:
-    def __init__(self, key, title, target, commands, readers):
+    def __init__(self, key, title, target, commands, readers, hit_check=None):
         self.key = key            # "a" .. "e"
         self.title = title
         self.target = target      # most QOB / ripgrep wall-time ratio allowed
         self.commands = commands  # tool -> argv (without the core pinning)
         self.readers = readers    # tool -> function(bytes) -> set of corpus-relative names
+        # None, or (argv, reader, QOB reader): a command whose output gives the number of hits
+        # per file, and the readers that turn its and QOB's output into {name: hits}.
+        self.hit_check = hit_check
 
     def tools(self):
         return list(self.commands)
@@ -85,6 +88,36 @@ def qob_reader(drive):
     return read
 
 
+def match_count_reader(root):
+    """rg --count-matches: "name:count" per file."""
+    strip = _strip_root(root)
+
+    def read(output):
+        counts = {}
+        for line in _lines(output):
+            name, _, count = line.rpartition(":")
+            if name and count.isdigit():
+                counts[_normal(strip(name))] = int(count)
+        return counts
+    return read
+
+
+def qob_hit_reader(drive):
+    """The hits QOB lists per file: one "Line:" description line per hit in the file's block."""
+    head = drive.upper() + ":\\"
+
+    def read(output):
+        counts, current = {}, None
+        for line in _lines(output):
+            if len(line) > 2 and line[1] == ":" and line.upper().startswith(head):
+                current = _normal(line[len(head):])
+                counts.setdefault(current, 0)
+            elif line.startswith("Line:") and current is not None:
+                counts[current] += 1
+        return counts
+    return read
+
+
 def qob_base(qobsearch, root, drive="C"):
     return [qobsearch, "--drive", f"{drive}={root}", "--pattern", "*"]
 
@@ -122,7 +155,9 @@ def make_tasks(root, qobsearch, rare, rare2, common, qob_extra=()):
              {QOB: base + ["--string", common, "--case", "--all"] + quiet + extra,
               RG: ["rg", "-n", "-F", common, root],
               GREP: grep + ["-n", "-F", common, root]},
-             readers(hits)),
+             readers(hits),
+             hit_check=(["rg", "--count-matches", "-F", common, root], match_count_reader(root),
+                        qob_hit_reader("C"))),
         Task("e", "name search *", 1.2,
              {QOB: base + extra,
               RG: ["rg", "--files", root],
