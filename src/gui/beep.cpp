@@ -2,6 +2,7 @@
 #include "gui/beep.h"
 
 #include "gui/main_thread_call.h"
+#include "platform/beep.h"
 
 #include <QApplication>
 
@@ -25,7 +26,9 @@ void Beep(unsigned hertz, unsigned milliseconds) {
     PostToMainThread([] { QApplication::beep(); });
 }
 
-void InstallBeep() {}
+void InstallBeep() {
+    platform::SetBeepSink([](std::uint32_t hertz, std::uint32_t ms) { Beep(hertz, ms); });
+}
 
 BeepRecord RecordedBeeps() {
     std::lock_guard lock(beepMutex);

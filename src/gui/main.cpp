@@ -1,7 +1,4 @@
 // The qob program: hands over to the application shell's start-up.
-#include <QApplication>
+#include "shell/ui/program_start.h"
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    return 0;
-}
+int main(int argc, char* argv[]) { return qob::RunProgram(argc, argv); }

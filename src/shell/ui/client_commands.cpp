@@ -1,0 +1,371 @@
+// The client window's commands and control notifications: search start, stop or reset, the
+// check boxes of the search inputs, the environment toggle, the big list switch and the exit.
+#include "shell/ui/client_window.h"
+
+#include "gui/beep.h"
+#include "gui/control_lookup.h"
+#include "gui/control_placement.h"
+#include "gui/main_thread_call.h"
+#include "gui/qt_message_service.h"
+#include "shell/startup.h"
+#include "shell/ui/main_window_layout.h"
+#include "system/message_service.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QThread>
+
+#include <cstdio>
+
+namespace qob {
+namespace {
+
+std::string Local(const QString& text, size_t limit) {
+    std::string s = text.toLocal8Bit().toStdString();
+    if (s.size() > limit) s.resize(limit);
+    return s;
+}
+
+void ShowThreadError(const char* thread, int rc) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Can't start thread %s. Returncode is %i", thread, rc);
+    ShowError(WindowMessages(), text);
+}
+
+// The right-hand button columns and the big list switch stay when the result list grows.
+bool StaysWithBigList(const ControlSpec& spec) {
+    return spec.id == 1001 || spec.id == 1061 || (spec.kind == ControlKind::PushButton && spec.x >= 324);
+}
+
+}  // namespace
+
+void ClientWindow::Command(int id) {
+    switch (id) {
+        case 501: {
+            MessageBox box;
+            box.text = "Are you sure you wish to exit QOB V7.5a?";
+            box.caption = "Exit";
+            box.buttons = MessageButtons::YesNo;
+            box.defaultButton = MessageButton::Yes;
+            box.icon = MessageIcon::Warning;
+            if (ShowMessageBox(box, this) == MessageButton::Yes && ExitCheck()) emit QuitRequested();
+            return;
+        }
+        case 1006: StartSearch(); return;
+        case 1012: StopOrReset(); return;
+        case 1024: SelectSearchPath(); return;
+        case 1059: {
+            MessageBox box;
+            box.text = "Do you really want to reboot your system?";
+            box.buttons = MessageButtons::YesNo;
+            box.defaultButton = MessageButton::No;
+            box.icon = MessageIcon::Warning;
+            if (ShowMessageBox(box, this) != MessageButton::Yes) return;
+            Shell().rebootRequested = true;
+            if (CloseRequested()) emit QuitRequested();
+            return;
+        }
+        default:
+            // Commands whose dialogs and tools are not part of this window do nothing here.
+            return;
+    }
+}
+
+void ClientWindow::StartSearch() {
+    SearchRun& run = engine_.run;
+    if (run.Running) {
+        Beep(440, 100);
+        return;
+    }
+    SearchInputs& in = engine_.inputs;
+    in.Pattern = Local(FieldText(1004), kPatternLimit);
+    in.SearchPath = Local(FieldText(1005), kSearchPathLimit);
+    in.EnvName = Local(FieldText(1020), kEnvNameLimit);
+    in.Environment = Checked(1021);
+    in.DirsOnly = Checked(1010);
+    in.NoSubdirs = Checked(1015);
+    in.Exclude = Checked(1014);
+    in.AllDrives = Checked(1032);
+    SyncDriveSelection();
+    if (CheckSearchInputs(in, engine_.patterns, WindowMessages())) return;
+    if (AnyReplaceOn(engine_.text, ComputeStringCount(engine_.text)) &&
+        !CheckReplaceLoop(engine_.text, 0, 1, WindowMessages()))
+        return;
+    editorRequest = false;
+    programRequest = false;
+    run.Running = true;
+    run.Stops.ClearAll();
+    EnableSearchMenus(false);
+    const bool dirsOnly = in.DirsOnly != 0;
+    int rc = engine_.startSearch ? engine_.startSearch(dirsOnly) : 0;
+    if (rc != 0) {
+        // The window stays usable: nothing was disabled for a search that never ran.
+        run.Running = false;
+        EnableSearchMenus(true);
+        ShowThreadError(dirsOnly ? "DirSearch_Proc" : "Drives_Select_Proc", rc);
+        if (!dirsOnly) Control(1003, kNotifyChange);
+        return;
+    }
+    if (!dirsOnly) Control(1003, kNotifyChange);
+    if (run.Running) EnableSearchControls(false);
+}
+
+void ClientWindow::StopOrReset() {
+    SearchRun& run = engine_.run;
+    if (run.Running || run.ThreadsFinished != 0 || engine_.folderFilling) {
+        Enable(1012, false);
+        run.Stops.SetAll();
+        engine_.folderCancel = true;
+        return;
+    }
+    EnableSearchControls(false);
+    for (int id : {1004, 1003, 1005, 1044, 1010, 1024, 1020, 1002}) Enable(id, true);
+    for (int id : {1005, 1004, 1020, 1003, 1044}) SetFieldText(id, QString());
+    Enable(1006, false);
+    FindControl<QListWidget>(this, 1002)->clearSelection();
+    SyncDriveSelection();
+}
+
+void ClientWindow::Control(int id, int notification) {
+    StringSlot& slot0 = engine_.text.Slots[0];
+    switch (id) {
+        case 1001: return;  // the actions on result lines belong to the line tools
+        case 1002:
+            if (engine_.inputs.Environment) return;
+            Enable(1032, true);
+            if (!SelectedDrive()) {
+                Enable(1006, false);
+                Enable(1015, false);
+            } else {
+                Enable(1006, true);
+                if (!engine_.inputs.DirsOnly) Enable(1015, true);
+            }
+            return;
+        case 1003:
+            if (notification != kNotifyChange) return;
+            slot0.Text = Local(FieldText(1003), kString1Limit);
+            slot0.ReplaceText = Local(FieldText(1044), kString1Limit);
+            {
+                bool inUse = RefreshSlotText(engine_.text, 0, engine_.meta);
+                for (int box : {1013, 1009, 1048, 1030, 1008, 1031, 1044}) Enable(box, inUse);
+                if (inUse) {
+                    if (slot0.Hex) {
+                        Enable(1013, false);
+                        Enable(1031, false);
+                    }
+                    if (slot0.Case || slot0.Regex) Enable(1048, false);
+                }
+            }
+            return;
+        case 1004: UpdateExclude(); return;
+        case 1005:
+            if (notification == kNotifyChange) SetSearchPathFromHistory();
+            return;
+        case 1008: slot0.All = Checked(1008); return;
+        case 1009: slot0.Word = Checked(1009); return;
+        case 1010: {
+            bool on = Checked(1010);
+            engine_.inputs.DirsOnly = on;
+            engine_.run.DirsOnly = on;
+            if (on) {
+                SetFieldText(1003, QString());
+                SetFieldText(1044, QString());
+            }
+            for (int w : {1046, 1047, 1003, 1014, 1015}) Enable(w, !on);
+            if (on) SetChecked(1014, false), engine_.inputs.Exclude = 0;
+            SetMenuDisabled(517, on);
+            if (!on) UpdateExclude();
+            return;
+        }
+        case 1013:
+            slot0.Case = Checked(1013);
+            Enable(1048, !slot0.Case && !slot0.Regex);
+            if (!slot0.Case) SetFieldText(1003, FieldText(1003).toUpper());
+            return;
+        case 1014: engine_.inputs.Exclude = Checked(1014); return;
+        case 1015: engine_.inputs.NoSubdirs = Checked(1015); return;
+        case 1021: EnvironmentToggle(); return;
+        case 1030: slot0.Not = Checked(1030); return;
+        case 1031:
+            slot0.Regex = Checked(1031);
+            Enable(1048, !slot0.Regex && !slot0.Case);
+            RefreshSlotAnchors(engine_.text, 0, engine_.meta);
+            return;
+        case 1032: {
+            auto* list = FindControl<QListWidget>(this, 1002);
+            syncingDrives_ = true;
+            if (Checked(1032)) {
+                for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(i >= 2);
+            } else {
+                list->clearSelection();
+                Enable(1006, false);
+            }
+            syncingDrives_ = false;
+            SyncDriveSelection();
+            if (Checked(1032)) Control(1002, kNotifyClicked);
+            return;
+        }
+        case 1044:
+            if (notification != kNotifyChange) return;
+            slot0.ReplaceText = Local(FieldText(1044), kString1Limit);
+            RefreshSlotReplace(engine_.text, 0);
+            return;
+        case 1048: {
+            bool on = Checked(1048);
+            slot0.Text = Local(FieldText(1003), kString1Limit);
+            slot0.ReplaceText = Local(FieldText(1044), kString1Limit);
+            ToggleSlotHex(engine_.text, 0, on, engine_.meta);
+            const std::string text = slot0.Text, replace = slot0.ReplaceText;
+            SetFieldText(1003, QString::fromLocal8Bit(text.c_str()));
+            SetFieldText(1044, QString::fromLocal8Bit(replace.c_str()));
+            SetChecked(1013, slot0.Case && !on);
+            SetChecked(1031, slot0.Regex != 0);
+            Enable(1013, !on);
+            Enable(1031, !on);
+            return;
+        }
+        case 1050: showIcons = Checked(1050); FindControl(this, 1001)->update(); return;
+        case 1060: desktopFolder = Checked(1060); return;
+        case 1061: BigListToggle(); return;
+        default: return;
+    }
+}
+
+void ClientWindow::UpdateExclude() {
+    RunOnMainThread([this] {
+        engine_.inputs.Pattern = Local(FieldText(1004), kPatternLimit);
+        engine_.inputs.Exclude = Checked(1014);
+        bool enabled = RefreshExcludeBox(engine_.inputs, engine_.patterns);
+        Enable(1014, enabled);
+        if (!enabled) SetChecked(1014, false);
+    });
+}
+
+void ClientWindow::EnvironmentToggle() {
+    bool on = Checked(1021);
+    engine_.inputs.Environment = on;
+    engine_.run.EnvMode = on;
+    if (on) {
+        Enable(1002, false);
+        SetFieldText(1005, QString());
+        Enable(1005, false);
+        Enable(1006, true);
+        Enable(1020, true);
+        Enable(1015, false);
+        SetChecked(1010, false);
+        SetChecked(1015, true);
+        Enable(1010, false);
+        engine_.inputs.DirsOnly = 0;
+        engine_.inputs.NoSubdirs = 1;
+        if (!envListFilled_ && engine_.configSettingNames) {
+            auto* box = FindControl<QComboBox>(this, 1020);
+            for (const std::string& name : engine_.configSettingNames())
+                box->addItem(QString::fromLocal8Bit(name.c_str()));
+            box->setEditText(QString());
+            envListFilled_ = true;
+        }
+    } else {
+        SetFieldText(1020, QString());
+        Enable(1020, false);
+        for (int id : {1002, 1005, 1015, 1010}) Enable(id, true);
+        Enable(1006, SelectedDrive());
+        SetChecked(1015, false);
+        engine_.inputs.NoSubdirs = 0;
+        engine_.inputs.Environment = 0;
+        engine_.run.EnvMode = false;
+    }
+}
+
+void ClientWindow::BigListToggle() {
+    bigList = Checked(1061);
+    units_ = MeasureDefaultDialogUnits();
+    QWidget* results = FindControl(this, 1001);
+    if (bigList) {
+        hiddenByBigList_.clear();
+        for (QObject* child : children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (!w || !ControlId(w) || !w->isVisible()) continue;
+            bool stays = false;
+            for (const ControlSpec& spec : MainWindowControls())
+                if (spec.id == ControlId(w) && StaysWithBigList(spec) &&
+                    !(spec.id == 1060 && qobject_cast<QCheckBox*>(w)))
+                    stays = true;
+            if (stays) continue;
+            w->hide();
+            hiddenByBigList_.append(w);
+        }
+        SetDialogRect(results, units_, 0, 0, 320, 210);
+    } else {
+        SetDialogRect(results, units_, 60, 4, 260, 114);
+        for (const QPointer<QWidget>& w : hiddenByBigList_)
+            if (w) w->show();
+        hiddenByBigList_.clear();
+    }
+    results->raise();
+    results->setFocus();
+    update();
+}
+
+void ClientWindow::SelectSearchPath() {
+    // Directory choice through the standard dialog; the chosen host directory is shown as a path
+    // below its drive when it lies on the selected drive's root.
+    QString dir = QFileDialog::getExistingDirectory(this, "QOB V7.5a Search path selection");
+    if (dir.isEmpty()) return;
+    SetFieldText(1005, dir.mid(1));
+}
+
+void ClientWindow::SetSearchPathFromHistory() {
+    auto* box = FindControl<QComboBox>(this, 1005);
+    std::string entry = Local(box->currentText(), kSearchPathLimit + 3);
+    if (entry.size() < 3 || entry[1] != ':') return;
+    engine_.inputs.Drives.SelectDrive(DriveItemText(entry[0]));
+    ShowDriveSelection();
+    PostSearchPath(entry);
+}
+
+bool ClientWindow::CloseRequested() {
+    if (!systemCloseEnabled_ && !Shell().rebootRequested) return false;
+    return ExitCheck();
+}
+
+bool ClientWindow::ExitCheck() {
+    ShellFlags& shell = Shell();
+    shell.exitRequested = true;
+    switch (CheckExitRefusal(shell.spoolThreadCount, engine_.folderFilling)) {
+        case ExitRefusal::Spooling:
+            ShowError(WindowMessages(), SpoolingRefusalText(shell.spoolThreadCount));
+            return false;
+        case ExitRefusal::FolderFilling:
+            ShowError(WindowMessages(), kFolderFillingRefusal);
+            return false;
+        case ExitRefusal::None: break;
+    }
+    engine_.run.Stops.SetAll();
+    // A worker still running must not outlive the records and windows it uses: wait for it,
+    // dispatching meanwhile so that its calls onto this thread are answered.
+    while (engine_.workerAlive && engine_.workerAlive()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    if (engine_.saveSearchFields) {
+        engine_.inputs.Pattern = Local(FieldText(1004), kPatternLimit);
+        engine_.inputs.SearchPath = Local(FieldText(1005), kSearchPathLimit);
+        engine_.saveSearchFields(engine_);
+    }
+    FindControl<QListWidget>(this, 1002)->clear();
+    engine_.inputs.Drives.Clear();
+    if (timerId_) killTimer(timerId_);
+    timerId_ = 0;
+    if (shell.rebootRequested && engine_.reboot) engine_.reboot();
+    return true;
+}
+
+}  // namespace qob

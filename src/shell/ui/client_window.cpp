@@ -1,0 +1,233 @@
+// The client window: creation, wiring of the controls to commands and notifications, painting,
+// placement and the counter timer.
+#include "shell/ui/client_window.h"
+
+#include "gui/control_lookup.h"
+#include "gui/control_placement.h"
+#include "gui/main_thread_call.h"
+#include "shell/startup.h"
+#include "shell/ui/main_window_layout.h"
+#include "shell/ui/text_field_user.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimerEvent>
+
+namespace qob {
+namespace {
+
+constexpr int kCounterTimerMs = 2000;
+
+}  // namespace
+
+ClientWindow::ClientWindow(MainWindowEngine& engine, QWidget* parent)
+    : QWidget(parent), engine_(engine), units_(MeasureDefaultDialogUnits()) {
+    setAutoFillBackground(false);
+}
+
+ClientWindow::~ClientWindow() {
+    if (timerId_) killTimer(timerId_);
+}
+
+void ClientWindow::SetMenuItems(const QHash<int, QAction*>& items, const QHash<int, QMenu*>& submenus) {
+    menuItems_ = items;
+    submenus_ = submenus;
+}
+
+void ClientWindow::Create() {
+    if (created_) return;
+    created_ = true;
+    Shell().rebootRequested = false;
+    CreateMainWindowControls(this, units_);
+    ConnectControls();
+
+    // Text limits.
+    FindControl<QComboBox>(this, 1020)->lineEdit()->setMaxLength(260);
+    FindControl<QComboBox>(this, 1005)->lineEdit()->setMaxLength(260);
+    FindControl<QLineEdit>(this, 1004)->setMaxLength(31);
+    FindControl<QLineEdit>(this, 1003)->setMaxLength(1000);
+    FindControl<QLineEdit>(this, 1044)->setMaxLength(1000);
+
+    for (int id : {1020, 1019, 1011, 1006, 1017, 1018, 1000}) Enable(id, false);
+    // Slot 0 with an empty search text: its options and replacement are off.
+    for (int id : {1013, 1009, 1048, 1030, 1008, 1031, 1044}) Enable(id, false);
+    Enable(1014, true);
+    for (int id : {1010, 1015, 1014, 1013, 1008, 1009, 1021, 1032}) SetChecked(id, false);
+    FindControl<TextFieldUser>(this, 1042)->SetText(QString());
+
+    engine_.reportInsertIndex = 0;
+    engine_.run.ThreadsStarted = 0;
+    engine_.run.ThreadsFinished = 0;
+    Shell().spoolThreadCount = 0;
+
+    FillDrivesList();
+    if (QWidget* w = FindControl(this, 1024)) w->setFocus();
+
+    engine_.inputs.Environment = 0;
+    engine_.run.EnvMode = false;
+    engine_.inputs.DirsOnly = 0;
+    engine_.inputs.NoSubdirs = 0;
+    Shell().exitRequested = false;
+
+    Enable(1052, false);
+    Enable(1053, false);
+    if (engine_.restoreSearchFields) {
+        engine_.restoreSearchFields(engine_);
+        SetFieldText(1004, QString::fromLocal8Bit(engine_.inputs.Pattern.c_str()));
+        SetFieldText(1005, QString::fromLocal8Bit(engine_.inputs.SearchPath.c_str()));
+        SetFieldText(1003, QString::fromLocal8Bit(engine_.text.Slots[0].Text.c_str()));
+        SetFieldText(1044, QString::fromLocal8Bit(engine_.text.Slots[0].ReplaceText.c_str()));
+    }
+    Control(1044, kNotifyChange);
+
+    FindControl<QLabel>(this, 1033)->setText("Files:");
+    FindControl<QLabel>(this, 1034)->setText("Found:");
+    ResetStatus();
+    timerId_ = startTimer(kCounterTimerMs);
+}
+
+void ClientWindow::ConnectControls() {
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        int id = ControlId(b);
+        connect(b, &QPushButton::clicked, this, [this, id] { Command(id); });
+    }
+    for (QCheckBox* c : findChildren<QCheckBox*>()) {
+        int id = ControlId(c);
+        connect(c, &QCheckBox::clicked, this, [this, id] { Control(id, kNotifyClicked); });
+    }
+    for (int id : {1003, 1004, 1044}) {
+        connect(FindControl<QLineEdit>(this, id), &QLineEdit::textChanged, this,
+                [this, id] { Control(id, kNotifyChange); });
+    }
+    auto* drives = FindControl<QListWidget>(this, 1002);
+    connect(drives, &QListWidget::itemSelectionChanged, this, [this] {
+        if (syncingDrives_) return;
+        SyncDriveSelection();
+        Control(1002, kNotifyClicked);
+    });
+    auto* path = FindControl<QComboBox>(this, 1005);
+    connect(path, &QComboBox::activated, this, [this] { Control(1005, kNotifyChange); });
+    connect(path->lineEdit(), &QLineEdit::returnPressed, this, [this] { Control(1005, kNotifyBoxEnter); });
+    auto* results = FindControl<QListView>(this, 1001);
+    connect(results, &QListView::activated, this, [this] { Control(1001, kNotifyEnter); });
+}
+
+void ClientWindow::FillDrivesList() {
+    auto* list = FindControl<QListWidget>(this, 1002);
+    std::string letters = engine_.presentDrives ? engine_.presentDrives() : std::string("C");
+    syncingDrives_ = true;
+    list->clear();
+    engine_.inputs.Drives.SetDrives(letters);
+    for (int i = 0; i < engine_.inputs.Drives.Count(); ++i)
+        list->addItem(QString::fromLatin1(engine_.inputs.Drives.At(i).Text.c_str()));
+    syncingDrives_ = false;
+}
+
+void ClientWindow::SyncDriveSelection() {
+    auto* list = FindControl<QListWidget>(this, 1002);
+    DriveList& drives = engine_.inputs.Drives;
+    for (int i = 0; i < list->count() && i < drives.Count(); ++i)
+        drives.SetSelected(i, list->item(i)->isSelected());
+}
+
+void ClientWindow::ShowDriveSelection() {
+    auto* list = FindControl<QListWidget>(this, 1002);
+    const DriveList& drives = engine_.inputs.Drives;
+    syncingDrives_ = true;
+    for (int i = 0; i < list->count() && i < drives.Count(); ++i)
+        list->item(i)->setSelected(drives.IsSelected(i));
+    syncingDrives_ = false;
+}
+
+bool ClientWindow::SelectedDrive() const { return engine_.inputs.Drives.SelectedCount() > 0; }
+
+void ClientWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+}
+
+void ClientWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceChildren(this);
+}
+
+void ClientWindow::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != timerId_) return QWidget::timerEvent(event);
+    if (engine_.run.Running) UpdateCounters();
+}
+
+void ClientWindow::UpdateCounters() {
+    ++timerUpdates_;
+    SearchRun& run = engine_.run;
+    FindControl<TextFieldUser>(this, 1036)->SetText(QString::number(run.EntriesSeen.load()));
+    FindControl<TextFieldUser>(this, 1037)->SetText(QString::number(run.FilesFound.load()));
+    if (AnyInUse(engine_.text, ComputeStringCount(engine_.text))) {
+        FindControl<TextFieldUser>(this, 1040)->SetText(QString::number(run.ContentFiles.load()));
+        FindControl<TextFieldUser>(this, 1041)->SetText(QString::number(run.FilesDone.load()));
+    }
+}
+
+void ClientWindow::SetListActions(bool on) {
+    QPointer<ClientWindow> self(this);
+    PostToMainThread([self, on] {
+        if (self) self->listActionsEnabled = on;
+    });
+}
+
+void ClientWindow::PostSearchPath(const std::string& path) {
+    QPointer<ClientWindow> self(this);
+    PostToMainThread([self, path] {
+        if (!self) return;
+        self->SetFieldText(1005, path.size() > 3 ? QString::fromLocal8Bit(path.c_str() + 3) : QString());
+    });
+}
+
+bool ClientWindow::Checked(int id) const {
+    auto* box = FindControl<QCheckBox>(this, id);
+    return box && box->isChecked();
+}
+
+void ClientWindow::SetChecked(int id, bool on) {
+    if (auto* box = FindControl<QCheckBox>(this, id)) box->setChecked(on);
+}
+
+void ClientWindow::Enable(int id, bool on) { EnableControl(this, id, on); }
+
+QString ClientWindow::FieldText(int id) const {
+    QWidget* w = FindControl(this, id);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(w)) return box->currentText();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* field = qobject_cast<TextFieldUser*>(w)) return field->Text();
+    return QString();
+}
+
+void ClientWindow::SetFieldText(int id, const QString& text) {
+    QWidget* w = FindControl(this, id);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
+    else if (auto* box = qobject_cast<QComboBox*>(w)) box->setEditText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
+    else if (auto* field = qobject_cast<TextFieldUser*>(w)) field->SetText(text);
+}
+
+void ClientWindow::SetMenuDisabled(int id, bool disabled) {
+    if (QMenu* menu = submenus_.value(id)) menu->menuAction()->setEnabled(!disabled);
+    if (QAction* item = menuItems_.value(id)) item->setEnabled(!disabled);
+}
+
+void ClientWindow::SetMenuChecked(int id, bool checked) {
+    if (QAction* item = menuItems_.value(id)) {
+        item->setCheckable(true);
+        item->setChecked(checked);
+    }
+}
+
+}  // namespace qob

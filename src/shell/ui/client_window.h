@@ -1,0 +1,137 @@
+// The main window's client: it builds the controls, turns every command and notification into
+// its action, keeps enabled states in step with what is possible, shows the counters of a
+// running search, and decides with the exit check whether the program may end.
+#pragma once
+
+#include "gui/dialog_units.h"
+#include "shell/ui/main_window_engine.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QBasicTimer;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace qob {
+
+class TextFieldUser;
+
+// Notification codes of the controls.
+inline constexpr int kNotifyClicked = 1;  // check boxes, list selection (LN_SELECT)
+inline constexpr int kNotifyChange = 4;   // entry fields (EN_CHANGE), box list pick (CBN_LBSELECT)
+inline constexpr int kNotifyEnter = 5;    // list box Enter (LN_ENTER)
+inline constexpr int kNotifyBoxEnter = 7; // combination box Enter (CBN_ENTER)
+
+class ClientWindow : public QWidget {
+    Q_OBJECT
+public:
+    ClientWindow(MainWindowEngine& engine, QWidget* parent = nullptr);
+    ~ClientWindow() override;
+
+    // The frame hands over its menu items (by command id) and the help items.
+    void SetMenuItems(const QHash<int, QAction*>& items, const QHash<int, QMenu*>& submenus);
+    QAction* MenuItem(int id) const { return menuItems_.value(id); }
+    QMenu* Submenu(int id) const { return submenus_.value(id); }
+
+    // Runs the creation steps; called once the frame has its menu.
+    void Create();
+
+    // A command (menu item, button or accelerator) and a control notification.
+    void Command(int id);
+    void Control(int id, int notification);
+
+    // State operations; callable from any thread (a worker's call is carried to the main
+    // thread and waited for).
+    void ResetStatus();
+    void EnableSearchControls(bool on);
+    void EnableSearchMenus(bool on);
+    void UpdateCriteriaMarks();
+    void SetDuplicateMode(bool on);
+    void FocusResults();
+    void DisableLineActions();
+    void MarkCountersActive(bool on);
+    // The end-of-search steps a search thread runs when it finishes.
+    void EndOfSearch();
+    // The Exclude box after a change of the pattern and at the end of a search.
+    void UpdateExclude();
+
+    // The user messages: the result list's own selections switch the list actions off and on;
+    // a path picked from the search path list (drive letter, colon, backslash, path) is shown
+    // in the search path field without its drive. Both may be posted from any thread.
+    void SetListActions(bool on);
+    void PostSearchPath(const std::string& path);
+
+    // The exit check: true when the program may end now.
+    bool ExitCheck();
+    // Whether the system menu's Close is possible (not during a search).
+    bool SystemCloseEnabled() const { return systemCloseEnabled_; }
+    // Called by the frame for every close request; true when the frame may close.
+    bool CloseRequested();
+
+    MainWindowEngine& Engine() { return engine_; }
+    const DialogUnits& Units() const { return units_; }
+    int TimerUpdates() const { return timerUpdates_; }
+
+    // Shell flags.
+    bool listActionsEnabled = true;
+    bool bigList = false;
+    bool showIcons = false;
+    bool desktopFolder = false;
+    bool editorRequest = false;
+    bool programRequest = false;
+    bool shellRequest = false;
+
+signals:
+    // The exit check accepted an Exit command: the frame ends the program.
+    void QuitRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void ConnectControls();
+    void FillDrivesList();
+    void SyncDriveSelection();
+    void ShowDriveSelection();
+    void UpdateCounters();
+    void StartSearch();
+    void StopOrReset();
+    void EnvironmentToggle();
+    void BigListToggle();
+    void SelectSearchPath();
+    void SetSearchPathFromHistory();
+    bool SelectedDrive() const;
+    bool Checked(int id) const;
+    void SetChecked(int id, bool on);
+    void Enable(int id, bool on);
+    QString FieldText(int id) const;
+    void SetFieldText(int id, const QString& text);
+    void SetMenuDisabled(int id, bool disabled);
+    void SetMenuChecked(int id, bool checked);
+
+    MainWindowEngine& engine_;
+    DialogUnits units_;
+    QHash<int, QAction*> menuItems_;
+    QHash<int, QMenu*> submenus_;
+    bool created_ = false;
+    bool systemCloseEnabled_ = true;
+    bool envListFilled_ = false;
+    bool syncingDrives_ = false;
+    int timerId_ = 0;
+    int timerUpdates_ = 0;
+    QList<QPointer<QWidget>> hiddenByBigList_;
+};
+
+}  // namespace qob

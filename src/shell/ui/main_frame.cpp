@@ -1,0 +1,103 @@
+// The main frame window: menu 1, accelerator table 1 and the close handling.
+#include "shell/ui/main_frame.h"
+
+#include "shell/startup.h"
+#include "shell/ui/icons.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/main_window_layout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace qob {
+
+MainFrame::MainFrame(MainWindowEngine& engine, QWidget* parent) : QMainWindow(parent), engine_(engine) {
+    setWindowTitle(QString::fromLatin1(kFrameTitle.data(), int(kFrameTitle.size())));
+    setWindowIcon(ProgramIcon(1));
+    client_ = new ClientWindow(engine, this);
+    setCentralWidget(client_);
+    BuildMenu();
+    BuildAccelerators();
+    client_->Create();
+    connect(client_, &ClientWindow::QuitRequested, this, [this] {
+        Finish();
+        quitting_ = true;
+        close();
+        QApplication::quit();
+    });
+}
+
+void MainFrame::BuildMenu() {
+    QHash<int, QMenu*> submenus;
+    QHash<int, QAction*> items;
+    for (const MenuItemSpec& sub : MainMenuSubmenus()) {
+        QMenu* menu = menuBar()->addMenu(MenuText(sub.text));
+        menu->menuAction()->setProperty("qobId", sub.id);
+        submenus.insert(sub.id, menu);
+    }
+    for (const MenuItemSpec& item : MainMenuItems()) {
+        QMenu* menu = submenus.value(item.submenu);
+        if (item.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(MenuText(item.text));
+        action->setProperty("qobId", item.id);
+        const int id = item.id;
+        connect(action, &QAction::triggered, client_, [this, id] { client_->Command(id); });
+        items.insert(id, action);
+    }
+    client_->SetMenuItems(items, submenus);
+}
+
+void MainFrame::BuildAccelerators() {
+    for (const AcceleratorSpec& acc : MainAccelerators()) {
+        auto* action = new QAction(this);
+        action->setShortcut(acc.key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setProperty("qobAccelerator", acc.command);
+        const int id = acc.command;
+        connect(action, &QAction::triggered, client_, [this, id] { client_->Command(id); });
+        addAction(action);
+    }
+}
+
+MainFrame::Position MainFrame::CurrentPosition() const {
+    QRect g = geometry();
+    int screenHeight = screen() ? screen()->geometry().height() : 0;
+    return {g.x(), screenHeight - g.y() - g.height(), g.width(), g.height()};
+}
+
+void MainFrame::ApplyPosition(const Position& pos) {
+    if (pos.cx <= 0 && pos.cy <= 0 && pos.x == 0 && pos.y == 0) return;
+    int screenHeight = screen() ? screen()->geometry().height() : 0;
+    resize(std::max(pos.cx, 1), std::max(pos.cy, 1));
+    move(pos.x, screenHeight - pos.y - std::max(pos.cy, 1));
+}
+
+void MainFrame::Finish() {
+    if (engine_.saveWindowPos) {
+        Position p = CurrentPosition();
+        engine_.saveWindowPos(p.x, p.y, p.cx, p.cy);
+    }
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    if (quitting_) {
+        event->accept();
+        return;
+    }
+    if (!client_->CloseRequested()) {
+        event->ignore();
+        return;
+    }
+    Finish();
+    quitting_ = true;
+    event->accept();
+    QApplication::quit();
+}
+
+}  // namespace qob

@@ -1,0 +1,321 @@
+// The main window driven through its real widgets: layout, accelerators, search start and stop,
+// the check boxes of the search inputs, the state operations and the close handling.
+#include "gui/beep.h"
+#include "gui/control_lookup.h"
+#include "gui/control_placement.h"
+#include "gui/pm_colours.h"
+#include "gui/qt_message_service.h"
+#include "shell/startup.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/main_window_layout.h"
+#include "shell/ui/text_field_user.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+using namespace qob;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainWindowEngine> engine;
+    std::unique_ptr<MainFrame> frame;
+    ClientWindow* client = nullptr;
+    int starts = 0;
+    std::vector<MessageBox> boxes;
+    MessageButton answer = MessageButton::No;
+
+    template <class T = QWidget>
+    T* Ctl(int id) { return FindControl<T>(client, id); }
+    bool Enabled(int id) { return Ctl(id)->isEnabled(); }
+
+    void TypePatternAndPickDrive() {
+        Ctl<QLineEdit>(1004)->setText("*.TXT");
+        Ctl<QListWidget>(1002)->item(2)->setSelected(true);
+    }
+
+private slots:
+    void init() {
+        Shell().spoolThreadCount = 0;
+        starts = 0;
+        boxes.clear();
+        answer = MessageButton::No;
+        SetMessageResponder([this](const MessageBox& box) {
+            boxes.push_back(box);
+            return box.buttons == MessageButtons::Ok ? MessageButton::Ok : answer;
+        });
+        engine = std::make_unique<MainWindowEngine>();
+        engine->presentDrives = [] { return std::string("ABCD"); };
+        engine->startSearch = [this](bool) { ++starts; return 0; };  // stays running
+        frame = std::make_unique<MainFrame>(*engine);
+        client = frame->Client();
+        frame->resize(800, 480);
+        frame->show();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        ResetRecordedBeeps();
+    }
+
+    void cleanup() {
+        engine->run.Running = false;
+        frame.reset();
+        engine.reset();
+        SetMessageResponder({});
+    }
+
+    void everyControlSitsAtItsPlaceFromTheBottom() {
+        const ControlSpec* search = FindControlSpec(1006, ControlKind::PushButton);
+        QVERIFY(search);
+        QCOMPARE(DialogToPixels({8, 16}, search->x, search->y, search->cx, search->cy),
+                 (BottomUpRect{648, 340, 44, 38}));
+        const DialogUnits units = client->Units();
+        for (const ControlSpec& spec : MainWindowControls()) {
+            if (spec.kind == ControlKind::ComboBox) continue;  // only the field part is shown
+            bool found = false;
+            for (QWidget* w : FindControls(client, spec.id)) {
+                QRect want = ToTopDown(DialogToPixels(units, spec.x, spec.y, spec.cx, spec.cy),
+                                       client->height());
+                found = found || w->geometry() == want;
+            }
+            QVERIFY2(found, qPrintable(QString("control %1").arg(spec.id)));
+        }
+        QCOMPARE(FindControls(client, 1025).size(), 2);
+        QVERIFY(FindControl<QPushButton>(client, 1060) && FindControl<QCheckBox>(client, 1060));
+    }
+
+    void menuCarriesIdsTextsAndMnemonics() {
+        QCOMPARE(client->MenuItem(501)->text(), QString("Exit\tAlt+F3"));
+        QCOMPARE(client->MenuItem(514)->text(), QString("Date &Size"));
+        QCOMPARE(client->MenuItem(516)->text(), QString("Text strings  2-5"));
+        QCOMPARE(client->Submenu(517)->title(), QString("Extended search"));
+    }
+
+    void twoQuickAltSStartOneSearchAndBeepOnce() {
+        TypePatternAndPickDrive();
+        QVERIFY(Enabled(1006));
+        QTest::keyClick(frame.get(), Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(frame.get(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(starts, 1);
+        QCOMPARE(RecordedBeeps().count, 1);
+        QCOMPARE(RecordedBeeps().lastHertz, 440u);
+        QVERIFY(engine->run.Running);
+        QVERIFY(!Enabled(1004) && !Enabled(1002));
+        QVERIFY(!client->MenuItem(514)->isEnabled());
+        // Alt+S (upper case) is the stop command, a different key.
+        QTest::keyClick(frame.get(), Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(engine->run.Stops.Search);
+        QVERIFY(!Enabled(1012));
+        QCOMPARE(starts, 1);
+    }
+
+    void searchRefusedWithoutPatternAndDrive() {
+        Ctl<QPushButton>(1006)->setEnabled(true);
+        client->Command(1006);
+        QCOMPARE(starts, 0);
+        QCOMPARE(boxes.size(), size_t(2));
+        QCOMPARE(boxes[0].text, std::string("No DOS search pattern has been specified!"));
+        QCOMPARE(boxes[1].text, std::string("Select a drive to search!"));
+    }
+
+    void startFailureLeavesTheWindowUsable() {
+        engine->startSearch = [](bool) { return 8; };
+        TypePatternAndPickDrive();
+        client->Command(1006);
+        QVERIFY(!engine->run.Running);
+        QCOMPARE(boxes.back().text, std::string("Can't start thread Drives_Select_Proc. Returncode is 8"));
+        QVERIFY(Enabled(1004) && client->MenuItem(514)->isEnabled() && client->SystemCloseEnabled());
+    }
+
+    void stopWhileIdleResetsTheFields() {
+        TypePatternAndPickDrive();
+        Ctl<QLineEdit>(1003)->setText("abc");
+        Ctl<QLineEdit>(1044)->setText("xyz");
+        Ctl<QComboBox>(1005)->setEditText("DIR");
+        client->Command(1012);
+        for (int id : {1004, 1003, 1044}) QVERIFY(Ctl<QLineEdit>(id)->text().isEmpty());
+        QVERIFY(Ctl<QComboBox>(1005)->currentText().isEmpty());
+        QVERIFY(Ctl<QListWidget>(1002)->selectedItems().isEmpty());
+        QCOMPARE(engine->inputs.Drives.SelectedCount(), 0);
+        QVERIFY(!Enabled(1006));
+        QVERIFY(Enabled(1004) && Enabled(1002) && Enabled(1024));
+        QVERIFY(!Enabled(1057) && !Enabled(1058));  // the tools wait for a search to end
+    }
+
+    void allDrivesSelectsFromTheThirdEntry() {
+        Ctl<QCheckBox>(1032)->click();
+        QCOMPARE(engine->inputs.Drives.SelectedCount(), 2);
+        QVERIFY(engine->inputs.Drives.IsSelected(2) && engine->inputs.Drives.IsSelected(3));
+        QVERIFY(Enabled(1006));
+        Ctl<QCheckBox>(1032)->click();
+        QCOMPARE(engine->inputs.Drives.SelectedCount(), 0);
+        QVERIFY(!Enabled(1006));
+    }
+
+    void uncheckingCaseSensitiveUpperCasesTheText() {
+        Ctl<QLineEdit>(1003)->setText("abc");
+        QVERIFY(Enabled(1013) && Enabled(1044));
+        Ctl<QCheckBox>(1013)->click();
+        QVERIFY(engine->text.Slots[0].Case);
+        QVERIFY(!Enabled(1048));
+        Ctl<QCheckBox>(1013)->click();
+        QCOMPARE(Ctl<QLineEdit>(1003)->text(), QString("ABC"));
+        QVERIFY(Enabled(1048));
+        Ctl<QLineEdit>(1003)->clear();
+        QVERIFY(!Enabled(1013) && !Enabled(1044));
+    }
+
+    void dirsOnlyEmptiesTheTextsAndTheExtendedMenu() {
+        Ctl<QLineEdit>(1003)->setText("abc");
+        Ctl<QLineEdit>(1044)->setText("x");
+        Ctl<QCheckBox>(1010)->click();
+        QVERIFY(Ctl<QLineEdit>(1003)->text().isEmpty() && Ctl<QLineEdit>(1044)->text().isEmpty());
+        QVERIFY(!client->Submenu(517)->menuAction()->isEnabled());
+        QVERIFY(!Enabled(1003) && !Enabled(1046) && !Enabled(1015));
+        Ctl<QCheckBox>(1010)->click();
+        QVERIFY(client->Submenu(517)->menuAction()->isEnabled() && Enabled(1003));
+    }
+
+    void environmentToggle() {
+        engine->configSettingNames = [] { return std::vector<std::string>{"PATH", "HELP"}; };
+        Ctl<QCheckBox>(1021)->click();
+        QVERIFY(!Enabled(1002) && !Enabled(1005) && !Enabled(1010) && !Enabled(1015));
+        QVERIFY(Enabled(1006) && Enabled(1020) && Ctl<QCheckBox>(1015)->isChecked());
+        QCOMPARE(Ctl<QComboBox>(1020)->count(), 2);
+        client->EnableSearchControls(true);
+        QVERIFY(!Enabled(1015) && !Enabled(1010));
+        Ctl<QCheckBox>(1021)->click();
+        QVERIFY(Enabled(1002) && !Enabled(1020) && !Enabled(1006) && !engine->inputs.NoSubdirs);
+    }
+
+    void excludeFollowsThePattern() {
+        Ctl<QLineEdit>(1004)->setText("*.C");
+        QVERIFY(Enabled(1014));
+        Ctl<QCheckBox>(1014)->click();
+        QVERIFY(engine->inputs.Exclude);
+        Ctl<QLineEdit>(1004)->clear();
+        QVERIFY(!Enabled(1014) && !Ctl<QCheckBox>(1014)->isChecked() && !engine->inputs.Exclude);
+    }
+
+    void countersAndTheirMarks() {
+        Ctl<QLineEdit>(1003)->setText("abc");
+        client->ResetStatus();
+        QVERIFY(Ctl(1040)->isVisibleTo(client) && Ctl(1039)->isVisibleTo(client));
+        Ctl<QCheckBox>(1061)->click();
+        QVERIFY(!Ctl(1004)->isVisibleTo(client) && Ctl(1006)->isVisibleTo(client));
+        QVERIFY(!FindControl<QCheckBox>(client, 1060)->isVisibleTo(client));
+        QVERIFY(FindControl<QPushButton>(client, 1060)->isVisibleTo(client));
+        client->ResetStatus();
+        QVERIFY(!Ctl(1040)->isVisibleTo(client));  // hidden with the big list, content search or not
+        Ctl<QCheckBox>(1061)->click();
+        QVERIFY(Ctl(1004)->isVisibleTo(client));
+        QCOMPARE(PlacedRect(Ctl(1001)), DialogToPixels(client->Units(), 60, 4, 260, 114));
+
+        client->MarkCountersActive(true);
+        QCOMPARE(Ctl<TextFieldUser>(1036)->ControlData().foreground, int(kClrDarkRed));
+        QCOMPARE(Ctl<TextFieldUser>(1037)->ControlData().foreground, int(kClrDarkGreen));
+        QCOMPARE(Ctl<TextFieldUser>(1037)->Text(), QString("0"));
+        client->MarkCountersActive(false);
+        for (int id : {1036, 1037, 1040, 1041})
+            QCOMPARE(Ctl<TextFieldUser>(id)->ControlData().foreground, int(kClrBlack));
+    }
+
+    void duplicateAndExtremesExcludeEachOther() {
+        engine->duplicateSearch = true;
+        client->UpdateCriteriaMarks();
+        client->EnableSearchMenus(false);
+        client->EnableSearchMenus(true);
+        QVERIFY(client->MenuItem(532)->isChecked() && client->MenuItem(532)->isEnabled());
+        QVERIFY(!client->MenuItem(534)->isEnabled());
+        client->SetDuplicateMode(true);
+        QVERIFY(!Enabled(1003) && !Enabled(1010));
+    }
+
+    void endOfSearchFromAWorkerThread() {
+        TypePatternAndPickDrive();
+        client->Command(1006);
+        QVERIFY(engine->run.Running && !client->SystemCloseEnabled());
+        std::thread worker([this] {
+            client->MarkCountersActive(true);
+            client->ResetStatus();
+            client->EndOfSearch();
+        });
+        QTRY_VERIFY(!engine->run.Running);
+        worker.join();
+        QVERIFY(Enabled(1004) && Enabled(1006) && Enabled(1012) && client->SystemCloseEnabled());
+        QVERIFY(client->MenuItem(514)->isEnabled());
+    }
+
+    void closeIsImpossibleDuringASearch() {
+        TypePatternAndPickDrive();
+        client->Command(1006);
+        QVERIFY(!frame->close());
+        QVERIFY(frame->isVisible());
+        QVERIFY(boxes.empty());
+        // Alt+F3 still asks; answered No the program goes on.
+        QTest::keyClick(frame.get(), Qt::Key_F3, Qt::AltModifier);
+        QCOMPARE(boxes.size(), size_t(1));
+        QCOMPARE(boxes[0].text, std::string("Are you sure you wish to exit QOB V7.5a?"));
+        QCOMPARE(boxes[0].caption, std::string("Exit"));
+        QVERIFY(frame->isVisible() && !Shell().exitRequested);
+    }
+
+    void exitCheckRefusals_data() {
+        QTest::addColumn<int>("spooling");
+        QTest::addColumn<bool>("filling");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one spooler") << 1 << false
+            << "You have 1 thread open which spools the search results. Run QOB V7.5a until the spooling is done.";
+        QTest::newRow("three spoolers") << 3 << true
+            << "You have 3 threads open which spool the search results. Run QOB V7.5a until the spooling is done.";
+        QTest::newRow("folder filling") << 0 << true << QString::fromLatin1(kFolderFillingRefusal.data());
+    }
+    void exitCheckRefusals() {
+        QFETCH(int, spooling);
+        QFETCH(bool, filling);
+        QFETCH(QString, text);
+        Shell().spoolThreadCount = spooling;
+        engine->folderFilling = filling;
+        Ctl<QLineEdit>(1004)->setText("*.TXT");
+        QVERIFY(!client->ExitCheck());
+        QCOMPARE(boxes.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(boxes[0].text), text);
+        QCOMPARE(RecordedBeeps().lastHertz, 50u);
+        QVERIFY(Shell().exitRequested);
+        // Nothing was released: the window works on.
+        QCOMPARE(Ctl<QListWidget>(1002)->count(), 4);
+        QVERIFY(!engine->run.Stops.Search);
+        Shell().spoolThreadCount = 0;
+        engine->folderFilling = false;
+    }
+
+    void acceptedExitWaitsForTheWorkerAndSaves() {
+        std::atomic<bool> alive{true};
+        bool saved = false;
+        std::string savedPattern;
+        engine->workerAlive = [&] { return alive.load(); };
+        engine->saveSearchFields = [&](MainWindowEngine& e) { saved = true; savedPattern = e.inputs.Pattern; };
+        Ctl<QLineEdit>(1004)->setText("*.C");
+        std::thread worker([&] {
+            while (!engine->run.Stops.Search) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            client->EndOfSearch();  // needs the main thread while it waits
+            alive = false;
+        });
+        QVERIFY(client->ExitCheck());
+        worker.join();
+        QVERIFY(!alive && saved);
+        QCOMPARE(savedPattern, std::string("*.C"));
+        QCOMPARE(Ctl<QListWidget>(1002)->count(), 0);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
