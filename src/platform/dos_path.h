@@ -45,6 +45,7 @@ struct ResolvedPath {
     // on the way cannot be searched.
     ReturnCode rc = ERROR_PATH_NOT_FOUND;
     std::string hostPath;  // the resolved host path; its last component as typed when missing
+    std::string dosPath;   // the same as a fully qualified DOS path ("X:\dir\name")
     bool exists = false;   // the last component exists (after case-insensitive resolution)
 };
 

@@ -62,9 +62,4 @@ ReturnCode QueryHostPathInfo(const std::string& hostPath, FileStatus& status);
 // (a file stays hidden exactly when its name begins with "."). Dates are not touched.
 ReturnCode SetPathAttributes(std::string_view dosPath, std::uint32_t attributes);
 
-// Fills the status fields from a host name (the last component decides FILE_HIDDEN) and
-// what the host reports for it; used by the directory search too.
-ReturnCode StatusAt(int directoryFd, const char* name, std::string_view displayName,
-                    FileStatus& status);
-
 }  // namespace qob::platform

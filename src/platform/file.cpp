@@ -1,0 +1,162 @@
+// Open files over POSIX descriptors.
+#include "platform/file.h"
+
+#include "platform/dos_path.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qob::platform {
+namespace {
+
+bool MustExist(OpenMode mode) {
+    return mode == OpenMode::ReadOnly || mode == OpenMode::WriteOnly || mode == OpenMode::ReadWrite;
+}
+
+int FlagsOf(OpenMode mode) {
+    switch (mode) {
+    case OpenMode::ReadOnly: return O_RDONLY;
+    case OpenMode::WriteOnly: return O_WRONLY;
+    case OpenMode::ReadWrite: return O_RDWR;
+    case OpenMode::CreateReplace: return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
+    }
+    return O_RDONLY;
+}
+
+// A read or write on a handle opened the other way: access denied, not a bad handle.
+ReturnCode TransferError(int error, Operation operation) {
+    if (error == EBADF) return ERROR_ACCESS_DENIED;
+    return ReturnCodeFromErrno(error, operation);
+}
+
+std::string ParentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+ReturnCode File::Read(void* buffer, std::size_t length, std::size_t& bytesRead) {
+    bytesRead = 0;
+    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    char* out = static_cast<char*>(buffer);
+    while (bytesRead < length) {
+        const ssize_t got = read(fd_, out + bytesRead, length - bytesRead);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return TransferError(errno, Operation::Read);
+        }
+        if (got == 0) break;
+        bytesRead += static_cast<std::size_t>(got);
+    }
+    return NO_ERROR;
+}
+
+ReturnCode File::Write(const void* data, std::size_t length, std::size_t& bytesWritten) {
+    bytesWritten = 0;
+    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    const char* in = static_cast<const char*>(data);
+    while (bytesWritten < length) {
+        const ssize_t put = write(fd_, in + bytesWritten, length - bytesWritten);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return TransferError(errno, Operation::Write);
+        }
+        if (put == 0) return ERROR_DISK_FULL;
+        bytesWritten += static_cast<std::size_t>(put);
+    }
+    return NO_ERROR;
+}
+
+ReturnCode File::Seek(std::uint64_t offset) {
+    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return ReturnCodeFromErrno(errno);
+    return NO_ERROR;
+}
+
+ReturnCode File::SetSize(std::uint64_t size) {
+    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    while (ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+        if (errno == EINTR) continue;
+        // ftruncate answers EINVAL or EBADF for a handle not open for writing.
+        if (errno == EINVAL || errno == EBADF) return ERROR_ACCESS_DENIED;
+        return ReturnCodeFromErrno(errno, Operation::Write);
+    }
+    return NO_ERROR;
+}
+
+ReturnCode File::QuerySize(std::uint64_t& size) const {
+    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) return ReturnCodeFromErrno(errno);
+    size = static_cast<std::uint64_t>(st.st_size);
+    return NO_ERROR;
+}
+
+ReturnCode File::Close() {
+    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    const int rc = close(fd_);
+    fd_ = -1;
+    // A failed close may report a deferred write error; EINTR leaves the descriptor closed.
+    if (rc != 0 && errno != EINTR) return ReturnCodeFromErrno(errno, Operation::Write);
+    return NO_ERROR;
+}
+
+ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file) {
+    if (file.IsOpen()) file.Close();
+    struct stat st {};
+    if (stat(hostPath.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
+        if (mode == OpenMode::CreateNew) return ERROR_FILE_EXISTS;
+        if (mode != OpenMode::ReadOnly && !(st.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
+    } else if (errno == ENOENT) {
+        if (MustExist(mode)) {
+            struct stat parent {};
+            return stat(ParentOf(hostPath).c_str(), &parent) == 0 && S_ISDIR(parent.st_mode)
+                       ? ERROR_OPEN_FAILED
+                       : ERROR_PATH_NOT_FOUND;
+        }
+        // Never create a file through a link that leads nowhere.
+        if (lstat(hostPath.c_str(), &st) == 0) return ERROR_ACCESS_DENIED;
+    } else {
+        return ReturnCodeFromErrno(errno, MustExist(mode) ? Operation::Open : Operation::Create);
+    }
+
+    // O_NONBLOCK: should the name have turned into a FIFO meanwhile, the open must not hang.
+    const int fd = open(hostPath.c_str(), FlagsOf(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) return ReturnCodeFromErrno(errno, MustExist(mode) ? Operation::Open : Operation::Create);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ERROR_ACCESS_DENIED;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.fd_ = fd;
+    return NO_ERROR;
+}
+
+ReturnCode OpenFile(std::string_view dosPath, OpenMode mode, File& file) {
+    if (file.IsOpen()) file.Close();
+    const ResolvedPath resolved = ResolveDosPath(dosPath);
+    if (resolved.rc != NO_ERROR) return resolved.rc;
+    if (!resolved.exists && MustExist(mode)) return ERROR_OPEN_FAILED;
+    return OpenHostFile(resolved.hostPath, mode, file);
+}
+
+}  // namespace qob::platform

@@ -1,0 +1,67 @@
+// The current drive and directories of the process.
+#include "platform/current_directory.h"
+
+#include "platform/dos_path.h"
+#include "platform/drive_table.h"
+#include "platform/support/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+namespace qob::platform {
+namespace {
+
+TEST(CurrentDirectory, ValidatesChangesAndKeepsOneDirectoryPerDrive) {
+    testing::TempTree tree;
+    tree.MakeDir("Tools");
+    tree.MakeDir("Tools/Bin");
+    tree.WriteFile("file.txt", "x");
+    testing::TempTree other;
+    other.MakeDir("Work");
+    tree.MapAsDrive('D');
+    ASSERT_TRUE(MapDrive('E', other.Root()));
+
+    struct Case {
+        const char* path;
+        ReturnCode rc;
+    } changes[] = {
+        {"D:\\NOPE", ERROR_PATH_NOT_FOUND},
+        {"D:\\file.txt", ERROR_PATH_NOT_FOUND},  // not a directory
+        {"Q:\\", ERROR_INVALID_DRIVE},
+        {"E:\\WORK", NO_ERROR},                   // E: changes, the current drive does not
+        {"TOOLS\\BIN", NO_ERROR},                 // relative to D:\ .
+    };
+    for (const Case& c : changes) EXPECT_EQ(SetCurrentDir(c.path), c.rc) << c.path;
+
+    std::uint32_t drive = 0, map = 0;
+    ASSERT_EQ(QueryCurrentDisk(drive, map), NO_ERROR);
+    EXPECT_EQ(drive, 4u);
+    EXPECT_EQ(map, (1u << 3) | (1u << 4));
+    std::string directory;
+    ASSERT_EQ(QueryCurrentDir(0, directory), NO_ERROR);
+    EXPECT_EQ(directory, "Tools\\Bin");  // the file system's spelling
+    ASSERT_EQ(QueryCurrentDir(5, directory), NO_ERROR);
+    EXPECT_EQ(directory, "Work");
+    EXPECT_EQ(QueryCurrentDir(6, directory), ERROR_INVALID_DRIVE);
+
+    std::string full;
+    ASSERT_EQ(MakeFullDosPath("x.c", full), NO_ERROR);
+    EXPECT_EQ(full, "D:\\Tools\\Bin\\x.c");
+    ASSERT_EQ(MakeFullDosPath("E:y.c", full), NO_ERROR);
+    EXPECT_EQ(full, "E:\\Work\\y.c");
+
+    EXPECT_EQ(SetDefaultDisk(5), NO_ERROR);
+    EXPECT_EQ(SetDefaultDisk(6), ERROR_INVALID_DRIVE);
+    EXPECT_EQ(SetDefaultDisk(0), ERROR_INVALID_DRIVE);
+    ASSERT_EQ(QueryCurrentDirPath(0, full), NO_ERROR);
+    EXPECT_EQ(full, "E:\\Work");
+    EXPECT_TRUE(IsCurrentDirectory(tree.Path("Tools/Bin")));
+    EXPECT_FALSE(IsCurrentDirectory(tree.Path("Tools")));
+
+    // Mapping a letter anew sends its current directory back to the root.
+    ASSERT_TRUE(MapDrive('D', tree.Root()));
+    ASSERT_EQ(QueryCurrentDir(4, directory), NO_ERROR);
+    EXPECT_EQ(directory, "");
+}
+
+}  // namespace
+}  // namespace qob::platform
