@@ -1,0 +1,354 @@
+// Drive, environment and directory walks.
+#include "search/walker.h"
+
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/drive_table.h"
+#include "platform/environment.h"
+#include "search/entry_filters.h"
+#include "search/result_list.h"
+#include "system/config_sys.h"
+#include "system/directory_change.h"
+#include "system/message_service.h"
+#include "system/national_formats.h"
+#include "system/text_utils.h"
+#include "system/wildcard_match.h"
+
+namespace qob {
+
+namespace {
+
+constexpr uint32_t kFileSearchAttributes = 0x37;
+constexpr uint32_t kDirectorySearchAttributes = 0x1010;
+
+bool Stopped(const SearchServices& s) {
+  return s.run.DirsOnly ? s.run.Stops.DirSearch.load() : s.run.Stops.Search.load();
+}
+
+std::string Grouped(int32_t value, char separator) {
+  std::string out;
+  return UtMakeNumber(out, value, separator, '.');
+}
+
+// The start directory resolved to the file system's spelling (ending with "\"), or nullopt.
+std::optional<WalkDir> ResolveStart(std::string_view start) {
+  platform::ResolvedPath resolved = platform::ResolveDosPath(start);
+  if (resolved.rc != platform::NO_ERROR || !resolved.exists) return std::nullopt;
+  WalkDir dir{resolved.dosPath, resolved.hostPath};
+  if (dir.dosPath.empty() || dir.dosPath.back() != '\\') dir.dosPath += '\\';
+  return dir;
+}
+
+WalkDir Child(const WalkDir& dir, const std::string& name) {
+  WalkDir child{dir.dosPath + name + "\\", dir.hostPath};
+  if (child.hostPath.empty() || child.hostPath.back() != '/') child.hostPath += '/';
+  child.hostPath += name;
+  return child;
+}
+
+// Whether a listed directory may be descended into: never behind a link, never onto another
+// file system than the drive's.
+bool MayDescend(const platform::FindEntry& entry, char drive) {
+  if (entry.isLink) return false;
+  std::optional<dev_t> device = platform::DriveDevice(drive);
+  return !device || *device == entry.device;
+}
+
+void ReportUnrepresentable(SearchServices& s, const WalkDir& dir, const std::string& name) {
+  if (!s.working.WarnOnAccessDenied) return;
+  ShowError(s.messages, FormatText("Name %s in directory %s can't be written as a DOS path and is "
+                                   "skipped.",
+                                   name.c_str(), dir.dosPath.c_str()));
+}
+
+// A directory that cannot be read: like a file that cannot be opened, and only when the
+// user asked to hear of those.
+bool ReportFindFailure(SearchServices& s, const WalkDir& dir, char drive, platform::ReturnCode rc,
+                       const char* driveFormat) {
+  if (rc == platform::ERROR_NO_MORE_FILES) return false;
+  if (rc == platform::ERROR_ACCESS_DENIED) {
+    if (s.working.WarnOnAccessDenied)
+      ShowError(s.messages, FormatText("Can't open file %s: \nacces denied.", dir.dosPath.c_str()));
+    return false;
+  }
+  if (s.run.EnvMode)
+    ShowError(s.messages, FormatText("Path %s in environment %s doesn't exist! \nDosFindNext error=%ld",
+                                     dir.dosPath.c_str(), s.run.EnvName.c_str(), static_cast<long>(rc)));
+  else
+    ShowError(s.messages, FormatText(driveFormat, (dir.dosPath + "*.*").c_str(),
+                                     (std::string(1, drive) + ":").c_str(), static_cast<long>(rc)));
+  return false;
+}
+
+}  // namespace
+
+std::string FilesFoundLine(int32_t count, bool envMode, std::string_view where) {
+  std::string number = Grouped(count, '.');
+  std::string place(where);
+  return FormatText(envMode ? "%8s File%s found on Path %s" : "%8s File%s found on Drive  %s",
+                    number.c_str(), count == 1 ? " " : "s", place.c_str());
+}
+
+std::string DirectoriesFoundLine(int32_t count, std::string_view drive) {
+  std::string number = Grouped(count, '.');
+  std::string place(drive);
+  return FormatText("%8s Director%s found on Drive  %s", number.c_str(),
+                    count == 1 ? "y  " : "ies", place.c_str());
+}
+
+void AddDateLines(SearchServices& s, const FoundFile& file) {
+  std::string write = FormatText("  Last Write:  %s",
+                                 [&] { std::string t; FormatFileDateTime(t, file.WriteDate, file.WriteTime); return t; }().c_str());
+  std::string access = FormatText("  Last Access: %s",
+                                  [&] { std::string t; FormatFileDateTime(t, file.AccessDate, file.AccessTime); return t; }().c_str());
+  std::string creation = FormatText("  Creation:    %s",
+                                    [&] { std::string t; FormatFileDateTime(t, file.CreateDate, file.CreateTime); return t; }().c_str());
+  const std::string* order[3] = {&write, &access, &creation};
+  if (s.ext.DateKind == kDateLastAccess) order[0] = &access, order[1] = &write, order[2] = &creation;
+  if (s.ext.DateKind == kDateCreation) order[0] = &creation, order[1] = &write, order[2] = &access;
+  for (const std::string* line : order)
+    if (!s.results.AddResultLine(*line)) return;
+}
+
+void WalkDrives(SearchServices& s, std::string_view path, SearchContext& context) {
+  for (int item = s.inputs.Drives.NextSelectedDrive(-1); item >= 0 && !Stopped(s);
+       item = s.inputs.Drives.NextSelectedDrive(item)) {
+    std::string drive = std::string(1, s.inputs.Drives.LetterAt(item)) + ":";
+    if (!SetDriveAndDirectory(drive + "\\", s.messages)) continue;
+    SearchOneRoot(s, drive, path, context);
+  }
+}
+
+void SearchOneRoot(SearchServices& s, std::string_view drive, std::string_view path,
+                   SearchContext& context) {
+  std::string start;
+  if (s.run.EnvMode) {
+    start = std::string(path);
+    if (start.empty() || start.back() != '\\') start += '\\';
+  } else {
+    start = std::string(drive) + "\\";
+    if (!path.empty()) start += std::string(path) + "\\";
+  }
+  auto addLine = [&s](std::string_view line) { s.results.AddResultLine(line); };
+  if (!ChangeToDirectory(start, s.run.EnvMode, s.messages, addLine)) return;
+  if (s.run.DirsOnly) {
+    s.window.SetDriveField(std::string(drive.substr(0, 1)) + ":");
+    SearchDirectoryNames(s, drive, path);
+    return;
+  }
+  UpperCaseAscii(start);
+  s.run.Pattern = UpperCasedAscii(s.run.Pattern);
+  std::optional<WalkDir> dir = ResolveStart(start);
+  if (!dir) {
+    ShowError(s.messages, FormatText("No %s on drive: %s!\nDosFindNext error=%ld", (start + "*.*").c_str(),
+                                     std::string(drive).c_str(), static_cast<long>(platform::ERROR_PATH_NOT_FOUND)));
+    return;
+  }
+  char letter = dir->dosPath[0];
+  s.window.SetDriveField(std::string(drive.substr(0, 1)) + ":");
+  s.window.SetRunningColours(true);
+  int32_t count = 0;
+  WalkDirectory(s, *dir, count, letter, context);
+  s.hooks.WaitForDrive(s);
+  s.window.WriteCounters(s.run);
+  if (!s.run.AllOccurrencesMode && !s.run.ContentMode &&
+      (s.working.VerboseSearchResults || count != 0)) {
+    std::string where(s.run.EnvMode ? path : drive);
+    s.results.AddReportLine(FilesFoundLine(count, s.run.EnvMode, where));
+  }
+}
+
+void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char drive,
+                   SearchContext& context) {
+  if (!s.run.ContentMode) s.window.SetCurrentlySearching(dir.dosPath + "*.*");
+  std::vector<std::string> subdirs;
+  {
+    platform::DirectorySearch find;
+    std::vector<platform::FindEntry> entries;
+    platform::ReturnCode rc =
+        find.FirstInHostDirectory(dir.hostPath, "*.*", kFileSearchAttributes, entries, kFindBatch);
+    if (rc != platform::NO_ERROR) {
+      ReportFindFailure(s, dir, drive, rc, "No %s on drive: %s!\nDosFindNext error=%ld");
+      return;
+    }
+    while (rc == platform::NO_ERROR && !Stopped(s)) {
+      for (platform::FindEntry& entry : entries) {
+        if (!platform::IsDosRepresentable(entry.achName)) {
+          ReportUnrepresentable(s, dir, entry.achName);
+          continue;
+        }
+        if (!(entry.attrFile & platform::FILE_DIRECTORY)) {
+          ++s.run.EntriesSeen;
+          std::string spelled = entry.achName;
+          UpperCaseAscii(entry.achName);
+          HandleFileEntry(s, spelled, dir, entry, count, drive, context);
+        } else if (!entry.achName.empty() && entry.achName[0] != '.' && !s.run.NoSubdirs &&
+                   MayDescend(entry, drive)) {
+          subdirs.push_back(entry.achName);
+        }
+      }
+      entries.clear();
+      rc = find.Next(entries, kFindBatch);
+    }
+    find.Close();
+  }
+  for (const std::string& name : subdirs) {
+    if (Stopped(s)) break;
+    WalkDirectory(s, Child(dir, name), count, drive, context);
+  }
+}
+
+void HandleFileEntry(SearchServices& s, std::string_view spelledName, const WalkDir& dir,
+                     const platform::FindEntry& entry, int32_t& count, char drive,
+                     SearchContext& context) {
+  FilterCriteria criteria{s.run, s.patterns, s.attributes, s.ext};
+  FilterResult filtered = EntryPasses(criteria, entry);
+  if (!filtered.passes) return;
+  auto file = std::make_unique<FoundFile>();
+  bool container = s.hooks.ContainerViewExists(s);
+  if (s.ext.SizeCheck || container) {
+    file->SizeText = GroupedNumber(static_cast<int64_t>(entry.cbFile), ',');
+    file->AllocText = GroupedNumber(static_cast<int64_t>(entry.cbFileAlloc), ',');
+  }
+  file->Size = entry.cbFile;
+  file->Alloc = entry.cbFileAlloc;
+  file->WriteDate = entry.fdateLastWrite;
+  file->WriteTime = entry.ftimeLastWrite;
+  file->AccessDate = entry.fdateLastAccess;
+  file->AccessTime = entry.ftimeLastAccess;
+  file->CreateDate = entry.fdateCreation;
+  file->CreateTime = entry.ftimeCreation;
+  file->Not83 = filtered.not83 ? 1 : 0;
+  file->FullName = dir.dosPath + std::string(spelledName);
+  file->HostName = dir.hostPath + (dir.hostPath.back() == '/' ? "" : "/") + std::string(spelledName);
+  file->Drive = drive;
+  file->Context = context;
+  if (s.run.ContentMode) {
+    ++s.run.ContentFiles;
+    s.hooks.ScheduleFile(s, std::move(file));
+    return;
+  }
+  if (context.SortedList) {
+    s.hooks.CollectFound(s, *file, context);
+  } else {
+    if (file->Not83) s.results.AddResultLine("Filename doesn't correspond to 8.3 Naming Convention");
+    s.results.AddResultLine(file->FullName);
+    s.hooks.AddToFolder(s, file->FullName);
+    if (container) s.hooks.AddToContainer(s, *file);
+    if (s.ext.SizeCheck)
+      s.results.AddResultLine(FormatText("File Size: %20s / Allocated on Disk: %20s",
+                                         file->SizeText.c_str(), file->AllocText.c_str()));
+    if (s.ext.DateCheck) AddDateLines(s, *file);
+  }
+  ++s.run.FilesFound;
+  ++count;
+}
+
+void WalkEnvironment(SearchServices& s, SearchContext& context) {
+  std::string name = UpperCasedAscii(context.TestOnly ? context.EnvNameOverride : s.run.EnvName);
+  bool libpath = name == "LIBPATH";
+  std::string value;
+  if (libpath) {
+    value = CachedLibPath(s.messages).substr(0, kLibPathLimit);
+    if (value.empty() && !context.TestOnly)
+      ShowError(s.messages, "No LIBPATH is specified in your CONFIG.SYS!");
+  } else if (platform::ScanEnv(name, value) != platform::NO_ERROR) {
+    if (!context.TestOnly)
+      ShowError(s.messages, FormatText("Environment %s doesn't exist.", name.c_str()));
+    return;
+  }
+  std::vector<std::string> dirs;
+  for (size_t start = 0; start <= value.size();) {
+    size_t end = value.find(';', start);
+    if (end == std::string::npos) end = value.size();
+    if (end > start) dirs.push_back(value.substr(start, end - start));
+    start = end + 1;
+  }
+  if (dirs.empty()) {
+    if (!context.TestOnly && !libpath)
+      ShowError(s.messages, FormatText("Environment %s doesn't contain a path or value", name.c_str()));
+    return;
+  }
+  for (const std::string& dir : dirs) {
+    if (Stopped(s)) break;
+    std::string drive = dir[0] == '\\' ? "?:" : std::string(1, dir[0]) + ":";
+    if (context.TestOnly) {
+      if (UpperCasedAscii(dir) == UpperCasedAscii(context.TestPath)) {
+        context.TestFound = 1;
+        break;
+      }
+      continue;
+    }
+    if (dir[0] == '.') {
+      ShowError(s.messages, "Current dir was specified in LIBPATH  (.;) . Check it yourself since "
+                            "QOB V7.5a moves position in directory trees during search operations!");
+      s.results.AddReportLine("  --->   Current directory not searched (path .;)");
+      continue;
+    }
+    if (dir[0] != '\\' && (dir.size() < 2 || dir[1] != ':')) {
+      ShowError(s.messages, FormatText("You didn't specify a valid path %s.Path  \n%s\n  not found.",
+                                       "in your CONFIG.SYS LIBPATH parameter!\n", dir.c_str()));
+      continue;
+    }
+    SearchOneRoot(s, drive, dir, context);
+  }
+}
+
+void SearchDirectoryNames(SearchServices& s, std::string_view drive, std::string_view path) {
+  int32_t count = 0;
+  std::string start = std::string(drive) + "\\";
+  if (!path.empty()) start += std::string(path) + "\\";
+  UpperCaseAscii(start);
+  s.run.Pattern = UpperCasedAscii(s.run.Pattern);
+  s.window.SetRunningColours(true);
+  std::optional<WalkDir> root = ResolveStart(start);
+  char letter = root ? root->dosPath[0] : drive.empty() ? '?' : drive[0];
+  // Depth first with an explicit stack of pending directories, each directory's listed
+  // subdirectories taken in the order found.
+  std::vector<std::vector<WalkDir>> pending;
+  if (root) pending.push_back({*root});
+  while (!pending.empty() && !Stopped(s)) {
+    if (pending.back().empty()) {
+      pending.pop_back();
+      continue;
+    }
+    WalkDir dir = std::move(pending.back().front());
+    pending.back().erase(pending.back().begin());
+    if (!s.run.ContentMode) s.window.SetCurrentlySearching(dir.dosPath + "*.*");
+    std::vector<WalkDir> subdirs;
+    platform::DirectorySearch find;
+    std::vector<platform::FindEntry> entries;
+    platform::ReturnCode rc = find.FirstInHostDirectory(dir.hostPath, "*.*",
+                                                        kDirectorySearchAttributes, entries, kFindBatch);
+    if (rc != platform::NO_ERROR)
+      ReportFindFailure(s, dir, letter, rc, "Findpath %s doesn't exist on drive: %s!\nDosFindNext error=%ld");
+    while (rc == platform::NO_ERROR && !Stopped(s)) {
+      for (const platform::FindEntry& entry : entries) {
+        if (entry.achName.empty() || entry.achName[0] == '.') continue;
+        if (!platform::IsDosRepresentable(entry.achName)) {
+          ReportUnrepresentable(s, dir, entry.achName);
+          continue;
+        }
+        ++s.run.EntriesSeen;
+        if (MayDescend(entry, letter)) subdirs.push_back(Child(dir, entry.achName));
+        if (WildcardMatch(s.run.Pattern, UpperCasedAscii(entry.achName))) {
+          std::string line = dir.dosPath + entry.achName;
+          s.results.AddResultLine(line);
+          s.hooks.AddToFolder(s, line);
+          ++count;
+          ++s.run.FilesFound;
+          s.window.SetFoundField(s.run.FilesFound);
+        }
+      }
+      entries.clear();
+      rc = find.Next(entries, kFindBatch);
+    }
+    find.Close();
+    pending.push_back(std::move(subdirs));
+  }
+  s.window.SetRunningColours(false);
+  s.results.AddReportLine(DirectoriesFoundLine(count, std::string(drive.substr(0, 1)) + ":"));
+}
+
+}  // namespace qob
