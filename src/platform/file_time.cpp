@@ -1,6 +1,8 @@
 // Packing and unpacking of FDATE / FTIME values.
 #include "platform/file_time.h"
 
+#include <cstddef>
+
 namespace qob::platform {
 
 FileDateTime PackFileDateTime(const CalendarTime& t) {
@@ -25,12 +27,50 @@ CalendarTime UnpackFileDateTime(FileDateTime packed) {
     return t;
 }
 
-FileDateTime FileDateTimeFromUnix(std::time_t seconds) {
-    std::tm local{};
-    if (!localtime_r(&seconds, &local))
-        return seconds < 0 ? kEarliestFileDateTime : kLatestFileDateTime;
+namespace {
+
+// Local-time conversion is the costly part of listing a directory. Since 1980 every zone's offset
+// and every change of it fall on a multiple of 15 minutes, so within one 15-minute slice of host
+// time the local time only runs on: one conversion per slice is enough.
+constexpr std::time_t kSlice = 900;
+
+struct SliceCache {
+    std::time_t slice = -1;
+    std::tm start{};
+};
+
+FileDateTime PackLocal(const std::tm& local) {
     return PackFileDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                              local.tm_min, local.tm_sec});
+}
+
+}  // namespace
+
+FileDateTime FileDateTimeFromUnix(std::time_t seconds) {
+    if (seconds < 0) return kEarliestFileDateTime;
+    thread_local SliceCache cache[64];
+    const std::time_t slice = seconds / kSlice;
+    SliceCache& entry = cache[static_cast<std::size_t>(slice) % 64];
+    if (entry.slice != slice) {
+        const std::time_t start = slice * kSlice;
+        if (!localtime_r(&start, &entry.start)) {
+            entry.slice = -1;
+            return kLatestFileDateTime;
+        }
+        entry.slice = slice;
+        if (entry.start.tm_sec != 0 || entry.start.tm_min % 15 != 0) {
+            // An offset off the 15-minute grid (before 1980): convert this time on its own.
+            entry.slice = -1;
+            std::tm local{};
+            if (!localtime_r(&seconds, &local)) return kLatestFileDateTime;
+            return PackLocal(local);
+        }
+    }
+    std::tm local = entry.start;
+    const int offset = static_cast<int>(seconds - slice * kSlice);
+    local.tm_min += offset / 60;
+    local.tm_sec = offset % 60;
+    return PackLocal(local);
 }
 
 std::time_t UnixFromFileDateTime(FileDateTime packed) {

@@ -36,6 +36,29 @@ TEST(FileTime, PacksFieldsAndClampsToTheRepresentableYears) {
     EXPECT_EQ(back.seconds, 42);
 }
 
+TEST(FileTime, HostTimesAgreeWithTheLocalTimeOfEverySecond) {
+    // Times around the slices the conversion caches, and across a year's DST changes.
+    for (std::time_t stamp = 1699999000; stamp < 1700003000; stamp += 7) {
+        std::tm local{};
+        localtime_r(&stamp, &local);
+        const FileDateTime expected = PackFileDateTime({local.tm_year + 1900, local.tm_mon + 1,
+                                                        local.tm_mday, local.tm_hour, local.tm_min,
+                                                        local.tm_sec});
+        const FileDateTime packed = FileDateTimeFromUnix(stamp);
+        ASSERT_EQ(packed.date, expected.date) << stamp;
+        ASSERT_EQ(packed.time, expected.time) << stamp;
+    }
+    for (std::time_t stamp = 1672531200; stamp < 1704067200; stamp += 3593) {
+        std::tm local{};
+        localtime_r(&stamp, &local);
+        const FileDateTime expected = PackFileDateTime({local.tm_year + 1900, local.tm_mon + 1,
+                                                        local.tm_mday, local.tm_hour, local.tm_min,
+                                                        local.tm_sec});
+        ASSERT_EQ(FileDateTimeFromUnix(stamp).time, expected.time) << stamp;
+        ASSERT_EQ(FileDateTimeFromUnix(stamp).date, expected.date) << stamp;
+    }
+}
+
 TEST(FileTime, HostTimesUseLocalTimeAndClamp) {
     const std::time_t stamp = 1700000000;  // 2023-11-14 in every time zone
     std::tm local{};
