@@ -1,0 +1,419 @@
+// The position loop of the content search. Semantically every start position is tried for
+// every string still looked for; to get there fast the loop jumps straight to the next
+// position at which some string can begin (memmem / memchr scans per string) and counts the
+// lines it skips in bulk, giving exactly the hits, line numbers and order the position-by-
+// position walk gives.
+#include "search/content_search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/file.h"
+#include "platform/return_codes.h"
+#include "search/pattern_matcher.h"
+#include "search/replacement.h"
+#include "system/message_service.h"
+#include "system/text_utils.h"
+
+namespace qob {
+
+bool ContentSearchEnv::StopRequested() const { return Run != nullptr && Run->StopRequested(); }
+
+// ---- buffer ----
+
+bool AllocateScanBuffer(FileScan& scan, size_t dataSize, bool replaceOn) {
+  size_t bufferSize = dataSize;
+  if (replaceOn) {
+    bufferSize = dataSize + dataSize * 3 / 10;  // 1.3 times, truncated
+    if (dataSize < 10000) bufferSize += 2500;
+  }
+  scan.Storage.reset(new (std::nothrow) unsigned char[bufferSize]);
+  if (!scan.Storage) return false;
+  scan.Base = scan.Storage.get();
+  scan.BufferSize = bufferSize;
+  scan.DataOffset = bufferSize - dataSize;
+  return true;
+}
+
+bool Evaluate(const TextSearchSpec& spec, int stringCount,
+              const std::array<int, kSlotCount>& found) {
+  bool any = false;
+  bool result = false;
+  for (int i = 0; i < stringCount && i < kSlotCount; ++i) {
+    const StringSlot& slot = spec.Slots[static_cast<size_t>(i)];
+    if (!slot.InUse) continue;
+    const bool value = (found[static_cast<size_t>(i)] != 0) != (slot.Not == 1);
+    if (!any) {
+      result = value;
+      any = true;
+    } else if (slot.Link == 1) {
+      if (!result || !value) return false;
+      result = true;
+    } else {
+      result = result || value;
+    }
+  }
+  return any && result;
+}
+
+namespace {
+
+constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+
+bool IsMetaChar(unsigned char c, const MetaCharSet& m) {
+  for (char x : {m.Escape, m.Joker, m.WildCard, m.Numeric, m.Alpha, m.AlphaNum, m.NotAlphaNum,
+                 m.Asci, m.NotAsci, m.StartOfLine, m.EndOfLine, m.StartBracket, m.EndBracket,
+                 m.StartRepeat, m.EndRepeat})
+    if (static_cast<unsigned char>(x) == c) return true;
+  return false;
+}
+
+// Finds the next position at which one string can begin. Positions it returns are
+// candidates; the string's own comparison decides. Its caches hold while the data is not
+// changed (Reset after a replacement).
+class CandidateFinder {
+ public:
+  void Init(const StringSlot& slot, const MetaCharSet& meta) {
+    slot_ = &slot;
+    if (slot.Regex) {
+      const auto c = static_cast<unsigned char>(slot.Text[0]);
+      if (slot.AnchorStart) kind_ = Kind::LineStarts;
+      else if (!IsMetaChar(c, meta)) SetFirstByte(c, slot.Case != 0, Kind::FirstByte);
+      else kind_ = Kind::Every;
+    } else if (slot.Hex) {
+      kind_ = Kind::Exact;
+      needle_ = slot.HexBytes;
+    } else if (slot.Case) {
+      kind_ = Kind::Exact;
+      needle_ = slot.Text;
+    } else {
+      needle_ = slot.Text;
+      SetFirstByte(static_cast<unsigned char>(slot.Text[0]), false, Kind::Folded);
+    }
+    Reset();
+  }
+  void Reset() { nextA_ = nextB_ = -1; }
+
+  // The first candidate at or after from and at most last; kNone when there is none.
+  int64_t Next(const FileScan& scan, int64_t from, int64_t last) {
+    if (from > last) return kNone;
+    const unsigned char* data = scan.Data();
+    const auto size = static_cast<int64_t>(scan.DataSize());
+    if (from >= size) return kNone;
+    switch (kind_) {
+      case Kind::Every:
+        return from;
+      case Kind::LineStarts: {
+        if (from == 0 || data[from - 1] == '\n') return from;
+        const void* lf = std::memchr(data + from, '\n', static_cast<size_t>(size - from));
+        if (!lf) return kNone;
+        const int64_t p = static_cast<const unsigned char*>(lf) - data + 1;
+        return p <= last && p < size ? p : kNone;
+      }
+      case Kind::Exact: {
+        const void* hit = memmem(data + from, static_cast<size_t>(size - from), needle_.data(),
+                                 needle_.size());
+        if (!hit) return kNone;
+        const int64_t p = static_cast<const unsigned char*>(hit) - data;
+        return p <= last ? p : kNone;
+      }
+      case Kind::FirstByte:
+        return NextFirstByte(data, size, from, last);
+      case Kind::Folded:
+        for (int64_t p = from;; ++p) {
+          p = NextFirstByte(data, size, p, last);
+          if (p == kNone) return kNone;
+          if (FoldedEqual(data + p, size - p)) return p;
+        }
+    }
+    return kNone;
+  }
+
+ private:
+  enum class Kind { Exact, Folded, FirstByte, LineStarts, Every };
+
+  void SetFirstByte(unsigned char c, bool caseSensitive, Kind kind) {
+    kind_ = kind;
+    byteA_ = c;
+    byteB_ = c;
+    if (!caseSensitive && c >= 'A' && c <= 'Z') byteB_ = static_cast<unsigned char>(c + 32);
+  }
+
+  bool FoldedEqual(const unsigned char* p, int64_t avail) const {
+    if (static_cast<size_t>(avail) < needle_.size()) return false;
+    for (size_t k = 1; k < needle_.size(); ++k)
+      if (FoldByte(p[k]) != static_cast<unsigned char>(needle_[k])) return false;
+    return true;
+  }
+
+  static int64_t Find(const unsigned char* data, int64_t size, int64_t from, unsigned char c) {
+    const void* hit = std::memchr(data + from, c, static_cast<size_t>(size - from));
+    return hit ? static_cast<const unsigned char*>(hit) - data : kNone;
+  }
+
+  // The next position holding either first byte, each byte's position cached so that a byte
+  // that is rare is not searched for again at every candidate of the other.
+  int64_t NextFirstByte(const unsigned char* data, int64_t size, int64_t from, int64_t last) {
+    if (from > last || from >= size) return kNone;
+    if (nextA_ != kNone && nextA_ < from) nextA_ = Find(data, size, from, byteA_);
+    int64_t best = nextA_;
+    if (byteB_ != byteA_) {
+      if (nextB_ != kNone && nextB_ < from) nextB_ = Find(data, size, from, byteB_);
+      best = std::min(best, nextB_);
+    }
+    return best <= last ? best : kNone;
+  }
+
+  const StringSlot* slot_ = nullptr;
+  Kind kind_ = Kind::Every;
+  std::string_view needle_;
+  unsigned char byteA_ = 0;
+  unsigned char byteB_ = 0;
+  int64_t nextA_ = -1;
+  int64_t nextB_ = -1;
+};
+
+int64_t LineEndFrom(const FileScan& scan, int64_t from) {
+  const auto size = static_cast<int64_t>(scan.DataSize());
+  if (from >= size) return size;
+  const void* lf = std::memchr(scan.Data() + from, '\n', static_cast<size_t>(size - from));
+  return lf ? static_cast<const unsigned char*>(lf) - scan.Data() : size;
+}
+
+// Moves the line state to target as the walk through every position would: each position
+// that equals the line end starts the next line.
+void AdvanceLinesTo(FileScan& scan, int64_t target) {
+  if (scan.LineEnd > target || scan.LineEnd < scan.Pos) return;
+  const unsigned char* data = scan.Data();
+  const int64_t from = scan.LineEnd + 1;
+  int64_t lines = 1;
+  int64_t lastBreak = scan.LineEnd;
+  if (target >= from) {
+    const auto len = static_cast<size_t>(target - from + 1);
+    lines += std::count(data + from, data + from + len, '\n');
+    const void* last = memrchr(data + from, '\n', len);
+    if (last) lastBreak = static_cast<const unsigned char*>(last) - data;
+  }
+  scan.LineNumber += static_cast<int32_t>(lines);
+  scan.LineStart = lastBreak + 1;
+  scan.LineEnd = LineEndFrom(scan, scan.LineStart);
+}
+
+bool Continue(FileScan& scan) {
+  const ContentSearchEnv& env = *scan.Env;
+  if (env.StopRequested() || scan.Aborted) return false;
+  if (scan.Pos >= static_cast<int64_t>(scan.DataSize())) return false;
+  bool any = false;
+  for (int i = 0; i < env.StringCount; ++i) {
+    const auto u = static_cast<size_t>(i);
+    const StringSlot& slot = env.Spec->Slots[u];
+    if (!slot.InUse) continue;
+    if (scan.Pos > scan.LastStart[u]) scan.Active[u] = 0;
+    if (slot.All == 0 && scan.Found[u] == 1) scan.Active[u] = 0;
+    any = any || scan.Active[u] == 1;
+  }
+  return any;
+}
+
+void TryString(FileScan& scan, int i) {
+  const ContentSearchEnv& env = *scan.Env;
+  const auto u = static_cast<size_t>(i);
+  const StringSlot& slot = env.Spec->Slots[u];
+  MatchSite site;
+  site.data = scan.Data();
+  site.dataSize = scan.DataSize();
+  site.pos = static_cast<size_t>(scan.Pos);
+  site.lineStart = static_cast<size_t>(std::max<int64_t>(scan.LineStart, 0));
+  site.lineEnd = static_cast<size_t>(std::max<int64_t>(scan.LineEnd, 0));
+  const MatchResult r = MatchSlot(site, slot, *env.Meta);
+  if (!r.hit) return;
+  const size_t hitLength = slot.Regex ? r.length : (slot.Hex ? slot.HexLength : slot.TextLength);
+  if (slot.Word) {
+    const bool before = site.pos == 0 || !IsAsciiAlnum(site.data[site.pos - 1]);
+    const size_t end = site.pos + hitLength;
+    const bool after = end >= site.dataSize || !IsAsciiAlnum(site.data[end]);
+    if (!before || !after) return;
+  }
+  scan.Found[u] = 1;
+  // The hit's description (block 2).
+  const auto pos = static_cast<unsigned long>(scan.Pos);
+  const std::string hex = FormatText("%6.0lX", pos);
+  scan.Lists[u].AppendLine(FormatText("%s %4.0lu  at Offset (DEC/HEX): %8.0lu / %s", "Line:",
+                                  static_cast<unsigned long>(scan.LineNumber), pos, hex.c_str()));
+  ++scan.HitCount[u];
+  scan.HitLength = hitLength;
+  scan.ReplaceLength = slot.Hex ? slot.ReplaceHexLength : slot.ReplaceLength;
+  WriteHitDisplay(scan, i, false);
+  if (env.ReplaceOn) ReplaceHit(scan, i);
+}
+
+}  // namespace
+
+void ScanBuffer(FileScan& scan) {
+  const ContentSearchEnv& env = *scan.Env;
+  const TextSearchSpec& spec = *env.Spec;
+  const int count = std::min(env.StringCount, kSlotCount);
+  scan.LineNumber = 1;
+  scan.Pos = 0;
+  scan.Aborted = false;
+  scan.LineStart = scan.LineEnd = 0;
+  for (auto& list : scan.Lists) list.FreeLines();
+  scan.HitCount.fill(0);
+  const auto size = static_cast<int64_t>(scan.DataSize());
+  std::array<CandidateFinder, kSlotCount> finders;
+  for (int i = 0; i < kSlotCount; ++i) {
+    const auto u = static_cast<size_t>(i);
+    const StringSlot& slot = spec.Slots[u];
+    scan.Found[u] = 0;
+    scan.Active[u] = i < count ? slot.InUse : 0;
+    scan.LastStart[u] = 0;
+    if (i >= count) continue;
+    const int64_t length = slot.Hex ? slot.HexLength : slot.TextLength;
+    scan.LastStart[u] = slot.Regex ? size : size - length;
+    if (slot.InUse && length > 0) finders[u].Init(slot, *env.Meta);
+    else scan.Active[u] = 0;
+  }
+  scan.LineEnd = LineEndFrom(scan, 0);
+
+  std::array<int64_t, kSlotCount> candidate;
+  candidate.fill(-1);
+  while (Continue(scan)) {
+    int64_t next = kNone;
+    for (int i = 0; i < count; ++i) {
+      const auto u = static_cast<size_t>(i);
+      if (!scan.Active[u]) continue;
+      if (candidate[u] < scan.Pos)
+        candidate[u] = finders[u].Next(scan, scan.Pos, scan.LastStart[u]);
+      next = std::min(next, candidate[u]);
+    }
+    if (next == kNone) break;  // no string can begin anywhere further on
+    AdvanceLinesTo(scan, next);
+    scan.Pos = next;
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+      const auto u = static_cast<size_t>(i);
+      if (!scan.Active[u]) continue;
+      if (changed) {
+        // An earlier string replaced its hit here: look again on the new data.
+        finders[u].Reset();
+        candidate[u] = finders[u].Next(scan, scan.Pos, scan.LastStart[u]);
+      }
+      if (candidate[u] != scan.Pos) continue;
+      const uint32_t replacementsBefore = scan.Replacements;
+      TryString(scan, i);
+      candidate[u] = -1;
+      if (scan.Replacements != replacementsBefore) changed = true;
+      if (scan.Aborted) break;
+    }
+    if (changed) {
+      for (int i = 0; i < count; ++i) {
+        finders[static_cast<size_t>(i)].Reset();
+        candidate[static_cast<size_t>(i)] = -1;
+      }
+    }
+    ++scan.Pos;
+  }
+}
+
+// ---- reading the file ----
+
+namespace {
+
+std::string OpenErrorText(platform::ReturnCode rc, const std::string& name) {
+  switch (rc) {
+    case platform::ERROR_ACCESS_DENIED:
+      return FormatText("Can't open file %s: \nacces denied.", name.c_str());
+    case platform::ERROR_SHARING_VIOLATION:
+      return FormatText("Can't open file %s: \nsharing violation - File used by another process.",
+                        name.c_str());
+    case platform::ERROR_OPEN_FAILED:
+      return FormatText("Can't open file %s: \nfile does not exist.", name.c_str());
+    default:
+      return FormatText("File Open Error: %u File: %s.", static_cast<unsigned>(rc), name.c_str());
+  }
+}
+
+platform::ReturnCode OpenJobFile(const ContentJob& job, platform::OpenMode mode,
+                                 platform::File& file) {
+  if (!job.HostPath.empty()) return platform::OpenHostFile(job.HostPath, mode, file);
+  return platform::OpenFile(job.FileName, mode, file);
+}
+
+}  // namespace
+
+std::string ContentOpenErrorText(platform::ReturnCode rc, const std::string& name) {
+  return OpenErrorText(rc, name);
+}
+
+platform::ReturnCode OpenContentFile(const ContentJob& job, platform::OpenMode mode,
+                                     platform::File& file) {
+  return OpenJobFile(job, mode, file);
+}
+
+bool ReadFile(FileScan& scan) {
+  const ContentSearchEnv& env = *scan.Env;
+  const ContentJob& job = *scan.Job;
+  const bool warn = env.Options->WarnOnAccessDenied != 0;
+  platform::File file;
+  platform::ReturnCode rc = OpenJobFile(job, platform::OpenMode::ReadOnly, file);
+  if (rc != platform::NO_ERROR) {
+    if (warn) ShowError(*env.Messages, OpenErrorText(rc, job.FileName));
+    return false;
+  }
+  uint64_t size = 0;
+  rc = file.QuerySize(size);
+  if (rc == platform::NO_ERROR && size == 0) return false;
+  if (rc == platform::NO_ERROR &&
+      !AllocateScanBuffer(scan, static_cast<size_t>(size), env.ReplaceOn)) {
+    ShowError(*env.Messages, FormatText("DosAllocMem error = %u Filename = %s",
+                                        static_cast<unsigned>(platform::ERROR_NOT_ENOUGH_MEMORY),
+                                        job.FileName.c_str()));
+    return false;
+  }
+  size_t got = 0;
+  while (rc == platform::NO_ERROR && got < size) {
+    size_t n = 0;
+    rc = file.Read(scan.Data() + got, static_cast<size_t>(size) - got, n);
+    if (n == 0) break;
+    got += n;
+  }
+  file.Close();
+  if (rc != platform::NO_ERROR) {
+    scan.Storage.reset();
+    if (warn)
+      ShowError(*env.Messages,
+                FormatText("DosReadError %u %s", static_cast<unsigned>(rc), job.FileName.c_str()));
+    return false;
+  }
+  if (got < size) {  // the file shrank since its size was taken: keep the data at the top
+    std::memmove(scan.Base + scan.BufferSize - got, scan.Data(), got);
+    scan.DataOffset = scan.BufferSize - got;
+  }
+  return got > 0;
+}
+
+void SearchFile(const ContentSearchEnv& env, const ContentJob& job) {
+  if (env.ShowCurrentFile) env.ShowCurrentFile(job.FileName);
+  if (env.StopRequested()) return;
+  FileScan scan;
+  scan.Env = &env;
+  scan.Job = &job;
+  if (!ReadFile(scan)) return;
+  ScanBuffer(scan);
+  ReportFile(scan);
+}
+
+bool SearchText(const ContentSearchEnv& env, const ContentJob& job, std::string_view text) {
+  if (text.empty()) return false;
+  FileScan scan;
+  scan.Env = &env;
+  scan.Job = &job;
+  if (!AllocateScanBuffer(scan, text.size(), env.ReplaceOn)) return false;
+  std::memcpy(scan.Data(), text.data(), text.size());
+  ScanBuffer(scan);
+  return ReportFile(scan);
+}
+
+}  // namespace qob
