@@ -69,9 +69,13 @@ ReturnCode ReplaceFileContents(std::string_view dosPath, const void* data, std::
     const ResolvedPath resolved = ResolveDosPath(dosPath);
     if (resolved.rc != NO_ERROR) return resolved.rc;
     if (!resolved.exists) return ERROR_OPEN_FAILED;
+    return ReplaceHostFileContents(resolved.hostPath, data, size);
+}
+
+ReturnCode ReplaceHostFileContents(const std::string& hostPath, const void* data, std::size_t size) {
     // Write beside the file a link points to, so the link stays a link.
     char target[PATH_MAX];
-    if (!realpath(resolved.hostPath.c_str(), target)) return ReturnCodeFromErrno(errno, Operation::Open);
+    if (!realpath(hostPath.c_str(), target)) return ReturnCodeFromErrno(errno, Operation::Open);
     struct stat st {};
     if (stat(target, &st) != 0) return ReturnCodeFromErrno(errno, Operation::Open);
     if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;

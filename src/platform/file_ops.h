@@ -5,6 +5,7 @@
 #include "platform/return_codes.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace qob::platform {
@@ -31,5 +32,8 @@ ReturnCode MoveFile(std::string_view fromDosPath, std::string_view toDosPath);
 // untouched when any step fails. ERROR_ACCESS_DENIED for a read-only file, a special file or a
 // directory, ERROR_OPEN_FAILED when it does not exist, write errors as File::Write gives them.
 ReturnCode ReplaceFileContents(std::string_view dosPath, const void* data, std::size_t size);
+
+// The same for a host path (no case-insensitive resolution).
+ReturnCode ReplaceHostFileContents(const std::string& hostPath, const void* data, std::size_t size);
 
 }  // namespace qob::platform
