@@ -122,6 +122,7 @@ std::unique_ptr<Profile> Profile::Open(const std::string& path, ProfileOpenResul
     r = ProfileOpenResult{};
     std::unique_ptr<Profile> profile(new Profile());
     std::string target = ResolveLink(path);
+    r.path = target;
 
     ProfileBytes bytes;
     switch (ReadWholeFile(target, bytes)) {

@@ -25,6 +25,7 @@ enum class ProfileStatus {
 
 struct ProfileOpenResult {
     ProfileStatus status = ProfileStatus::Opened;
+    std::string path;             // the file opened (where a link pointed)
     std::string damagedCopyPath;  // where a damaged file was kept aside (empty when it could not be)
 };
 

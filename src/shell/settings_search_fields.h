@@ -1,0 +1,43 @@
+// Restoring the main window's search fields from the settings when the window is created, and
+// saving them at exit: the file pattern, the search path and its history, string 1 and its
+// replacement, the selected drives and the two check boxes "Show icons" and "WPS Folder".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "search/search_criteria.h"
+#include "shell/settings.h"
+
+namespace qob {
+
+class MessageService;
+
+// The fields beyond SearchInputs and string 1 that the routines fill and read.
+struct SearchFieldExtras {
+    std::vector<std::string> pathHistory;  // the list of the search path box, newest first
+    std::int32_t showIcons = 0;            // check box "Show icons" and its shell flag
+    std::int32_t wpsFolder = 0;            // check box "WPS Folder" and its shell flag
+};
+
+// Fills the fields from the profile. Texts land in string1.Text and string1.ReplaceText as the
+// fields would hold them; the window refreshes the slot from its fields as on any change.
+// The stored history entry at the stored index is picked as by choosing it in the box: its
+// drive is selected and the path after "X:\" goes into the search path.
+void RestoreSearchFields(const Settings& settings, SearchInputs& inputs, StringSlot& string1,
+                         SearchFieldExtras& extras);
+
+// Adds "X:\path" for the one selected drive at the top of the history unless it is there
+// already, keeping at most 100 entries. Nothing for an empty path; with no drive or several
+// drives selected the user is told (when messages is given) and nothing is stored.
+void StorePathInHistory(const SearchInputs& inputs, std::vector<std::string>& history,
+                        MessageService* messages);
+
+// Writes the fields to the profile (in one write of the file), adding the current path to the
+// history first.
+void SaveSearchFields(const Settings& settings, const SearchInputs& inputs,
+                      const StringSlot& string1, SearchFieldExtras& extras,
+                      MessageService* messages);
+
+}  // namespace qob
