@@ -5,6 +5,7 @@
 #include "gui/control_lookup.h"
 #include "gui/control_placement.h"
 #include "gui/main_thread_call.h"
+#include "gui/result_list_view.h"
 #include "shell/startup.h"
 #include "shell/ui/main_window_layout.h"
 #include "shell/ui/text_field_user.h"
@@ -69,6 +70,7 @@ void ClientWindow::Create() {
     Shell().spoolThreadCount = 0;
 
     FillDrivesList();
+    if (engine_.results) engine_.results->Clear();
     if (QWidget* w = FindControl(this, 1024)) w->setFocus();
 
     engine_.inputs.Environment = 0;
@@ -116,8 +118,13 @@ void ClientWindow::ConnectControls() {
     auto* path = FindControl<QComboBox>(this, 1005);
     connect(path, &QComboBox::activated, this, [this] { Control(1005, kNotifyChange); });
     connect(path->lineEdit(), &QLineEdit::returnPressed, this, [this] { Control(1005, kNotifyBoxEnter); });
-    auto* results = FindControl<QListView>(this, 1001);
-    connect(results, &QListView::activated, this, [this] { Control(1001, kNotifyEnter); });
+    auto* results = FindControl<ResultListView>(this, 1001);
+    if (engine_.results) {
+        resultModel_ = new ResultListModel(*engine_.results, this);
+        results->SetResultModel(resultModel_);
+    }
+    connect(results, &ResultListView::LineEnter, this, [this] { Control(1001, kNotifyEnter); });
+    connect(results, &ResultListView::LineSelect, this, [this] { Control(1001, kNotifyClicked); });
 }
 
 void ClientWindow::FillDrivesList() {

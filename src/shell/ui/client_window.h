@@ -24,6 +24,7 @@ class QPushButton;
 
 namespace qob {
 
+class ResultListModel;
 class TextFieldUser;
 
 // Notification codes of the controls.
@@ -81,6 +82,7 @@ public:
     MainWindowEngine& Engine() { return engine_; }
     const DialogUnits& Units() const { return units_; }
     int TimerUpdates() const { return timerUpdates_; }
+    ResultListModel* ResultModel() const { return resultModel_; }
 
     // Shell flags.
     bool listActionsEnabled = true;
@@ -130,6 +132,7 @@ private:
     bool envListFilled_ = false;
     bool syncingDrives_ = false;
     int timerId_ = 0;
+    ResultListModel* resultModel_ = nullptr;
     int timerUpdates_ = 0;
     QList<QPointer<QWidget>> hiddenByBigList_;
 };

@@ -3,6 +3,7 @@
 // connects the real engine; tests put in fakes.
 #pragma once
 
+#include "search/result_list.h"
 #include "search/search_criteria.h"
 
 #include <atomic>
@@ -26,6 +27,7 @@ struct MainWindowEngine {
     std::atomic<bool> folderFilling{false};  // the desktop folder is being filled
     std::atomic<bool> folderCancel{false};
     SearchRun run;
+    ResultList* results = nullptr;  // list box 1001
     std::atomic<int32_t> reportInsertIndex{0};
 
     // Starts the search driver (dirsOnly: the directory-name search) on its own thread.

@@ -4,6 +4,7 @@
 #include "gui/control_lookup.h"
 #include "gui/control_placement.h"
 #include "gui/pm_colours.h"
+#include "gui/result_list_view.h"
 #include "shell/ui/icons.h"
 #include "shell/ui/text_field_user.h"
 
@@ -144,12 +145,7 @@ QWidget* Create(const ControlSpec& spec, QWidget* parent) {
         }
         case K::ListBox: {
             if (spec.id == 1001) {
-                auto* view = new QListView(parent);
-                view->setUniformItemSizes(true);
-                view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-                view->setSelectionMode(QAbstractItemView::SingleSelection);
-                view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-                return view;
+                return new ResultListView(parent);
             }
             auto* list = new QListWidget(parent);
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);

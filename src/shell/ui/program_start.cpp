@@ -51,6 +51,8 @@ int RunProgram(int argc, char* argv[]) {
     if (!ClaimSingleCopy(lock)) return 0;
 
     MainWindowEngine engine;
+    ResultList results(engine.run.Stops, WindowMessages());
+    engine.results = &results;
     engine.presentDrives = PresentDrives;
     {
         MainFrame frame(engine);
