@@ -5,7 +5,9 @@
 // folded lexically and never climb above the drive's root.
 // Paths built from directory entries keep the file system's spelling; a path typed by the user
 // or upper-cased by the program is resolved component by component: the exact spelling first,
-// else the single case-insensitive match (two or more matches count as none).
+// else the single case-insensitive match (two or more matches count as none). A spelling that
+// differs from the file system's costs a directory scan per such component, so code that already
+// holds an entry's host path (the walker, content search) should keep using it.
 #pragma once
 
 #include "platform/return_codes.h"

@@ -66,6 +66,10 @@ TEST_F(FileTest, OpenAnswersTheCodesCallersTest) {
         EXPECT_EQ(file.IsOpen(), c.rc == NO_ERROR) << c.path;
     }
     EXPECT_EQ(Contents("Dir/ro.txt"), "keep");
+
+    File device;  // devices are never opened, whichever way
+    EXPECT_EQ(OpenHostFile("/dev/null", OpenMode::ReadOnly, device), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(OpenHostFile("/dev/zero", OpenMode::ReadWrite, device), ERROR_ACCESS_DENIED);
 }
 
 TEST_F(FileTest, ReadsWritesAndSetsTheSize) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <pthread.h>
@@ -81,6 +82,21 @@ TEST(InstanceLock, OneHolderAtATimeAndNoStaleLock) {
 
     InstanceLock missing(tree.Path("no/such/dir"));
     EXPECT_EQ(missing.TryAcquire(), ERROR_PATH_NOT_FOUND);
+
+    // By default the lock lives in the user's runtime directory.
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    tree.MakeDir("runtime");
+    setenv("XDG_RUNTIME_DIR", tree.Path("runtime").c_str(), 1);
+    {
+        InstanceLock byDefault;
+        EXPECT_EQ(byDefault.TryAcquire(), NO_ERROR);
+        EXPECT_EQ(byDefault.Path(), tree.Path("runtime/qob.lock"));
+    }
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
