@@ -40,8 +40,8 @@ struct FileStatus {
     std::uint16_t ftimeLastAccess = 0;
     std::uint16_t fdateLastWrite = 0;
     std::uint16_t ftimeLastWrite = 0;
-    std::uint64_t cbFile = 0;       // size in bytes
-    std::uint64_t cbFileAlloc = 0;  // allocated on disk: blocks x 512
+    std::uint64_t cbFile = 0;       // size in bytes (0 for a directory)
+    std::uint64_t cbFileAlloc = 0;  // allocated on disk: blocks x 512 (0 for a directory)
     std::uint32_t attrFile = 0;     // FILE_* bits
 
     // Host facts the walker needs to stay on one file system and out of links.

@@ -100,6 +100,8 @@ TEST_F(DirectorySearchTest, ListsEveryKindOfEntryWithItsFields) {
     EXPECT_EQ(data.ftimeLastAccess, access.time);
     EXPECT_NE(data.fdateCreation, 0);
     EXPECT_EQ(entries.at("empty.txt").cbFile, 0u);
+    EXPECT_EQ(entries.at("Sub").cbFile, 0u);  // directories carry no size
+    EXPECT_EQ(entries.at("Sub").cbFileAlloc, 0u);
 }
 
 TEST_F(DirectorySearchTest, AttributeMaskSelectsEntries) {
