@@ -9,7 +9,7 @@ namespace {
 std::mutex gSinkMutex;
 BeepSink gSink;
 
-}  // namespace
+} // namespace
 
 BeepSink SetBeepSink(BeepSink sink) {
     std::lock_guard lock(gSinkMutex);
@@ -28,4 +28,4 @@ ReturnCode Beep(std::uint32_t frequency, std::uint32_t duration) {
     return NO_ERROR;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

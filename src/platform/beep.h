@@ -17,4 +17,4 @@ BeepSink SetBeepSink(BeepSink sink);
 // Sounds frequency Hz for duration ms through the sink; safe from any thread.
 ReturnCode Beep(std::uint32_t frequency, std::uint32_t duration);
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -18,8 +18,8 @@ namespace {
 struct CurrentState {
     std::mutex mutex;
     bool initialised = false;
-    char drive = 0;  // 'A'..'Z', 0 = none
-    std::array<std::string, 26> directories;  // drive-relative, "" = root
+    char drive = 0;                          // 'A'..'Z', 0 = none
+    std::array<std::string, 26> directories; // drive-relative, "" = root
     std::array<std::uint64_t, 26> generations{};
 };
 
@@ -40,7 +40,8 @@ char FirstDrive() {
 void Initialise(CurrentState& state) {
     if (state.initialised) return;
     state.initialised = true;
-    for (int i = 0; i < 26; ++i) state.generations[i] = DriveGeneration(i);
+    for (int i = 0; i < 26; ++i)
+        state.generations[i] = DriveGeneration(i);
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd)) {
         if (const std::optional<std::string> dos = HostToDosPath(cwd)) {
@@ -63,9 +64,11 @@ std::string& DirectoryOf(CurrentState& state, char drive) {
     return state.directories[index];
 }
 
-bool ValidDriveNumber(std::uint32_t number) { return number >= 1 && number <= 26; }
+bool ValidDriveNumber(std::uint32_t number) {
+    return number >= 1 && number <= 26;
+}
 
-}  // namespace
+} // namespace
 
 char CurrentDriveLetter() {
     CurrentState& state = TheState();
@@ -128,7 +131,8 @@ ReturnCode QueryCurrentDir(std::uint32_t driveNumber, std::string& directory) {
 ReturnCode QueryCurrentDirPath(std::uint32_t driveNumber, std::string& dosPath) {
     std::string directory;
     if (const ReturnCode rc = QueryCurrentDir(driveNumber, directory); rc != NO_ERROR) return rc;
-    const char drive = driveNumber ? static_cast<char>('A' + driveNumber - 1) : CurrentDriveLetter();
+    const char drive =
+        driveNumber ? static_cast<char>('A' + driveNumber - 1) : CurrentDriveLetter();
     dosPath = std::string{drive, ':', '\\'} + directory;
     return NO_ERROR;
 }
@@ -156,4 +160,4 @@ void ResetCurrentDirectories(std::uint32_t driveNumber) {
     state.drive = ValidDriveNumber(driveNumber) ? static_cast<char>('A' + driveNumber - 1) : 0;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

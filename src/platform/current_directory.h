@@ -39,4 +39,4 @@ bool IsCurrentDirectory(std::string_view hostDirectory);
 // the current directory; for tests and after the drive table has been replaced.
 void ResetCurrentDirectories(std::uint32_t driveNumber);
 
-}  // namespace qob::platform
+} // namespace qob::platform

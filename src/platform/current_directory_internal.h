@@ -12,4 +12,4 @@ char CurrentDriveLetter();
 // "OS2\DLL" below it).
 std::string CurrentDirOf(char driveLetter);
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -13,7 +13,9 @@
 namespace qob::platform {
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 bool GlobMatch(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0;
@@ -33,7 +35,8 @@ bool GlobMatch(std::string_view pattern, std::string_view name) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
     return p == pattern.size();
 }
 
@@ -50,7 +53,7 @@ bool IsDriveRoot(const std::string& hostDirectory) {
     return drive && DriveRoot(*drive) == hostDirectory;
 }
 
-}  // namespace
+} // namespace
 
 bool MatchFindPattern(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*" || pattern == "*") return true;
@@ -83,7 +86,8 @@ struct DirectorySearch::State {
             const dirent* entry = readdir(dir);
             if (!entry) {
                 finished = true;
-                if (errno != 0 && entries.empty()) return ReturnCodeFromErrno(errno, Operation::Find);
+                if (errno != 0 && entries.empty())
+                    return ReturnCodeFromErrno(errno, Operation::Find);
                 break;
             }
             const std::string_view name = entry->d_name;
@@ -119,7 +123,8 @@ ReturnCode DirectorySearch::First(std::string_view dosPattern, std::uint32_t att
         split == std::string_view::npos ? dosPattern : dosPattern.substr(split + 1);
     if (name.empty()) return ERROR_PATH_NOT_FOUND;
 
-    const ResolvedPath resolved = ResolveDosPath(directory.empty() ? std::string_view(".") : directory);
+    const ResolvedPath resolved =
+        ResolveDosPath(directory.empty() ? std::string_view(".") : directory);
     if (resolved.rc != NO_ERROR) return resolved.rc;
     if (!resolved.exists) return ERROR_PATH_NOT_FOUND;
     return FirstInHostDirectory(resolved.hostPath, name, attributes, entries, maxCount);
@@ -162,11 +167,13 @@ ReturnCode DirectorySearch::Close() {
     return NO_ERROR;
 }
 
-bool DirectorySearch::IsOpen() const { return state_ != nullptr; }
+bool DirectorySearch::IsOpen() const {
+    return state_ != nullptr;
+}
 
 const std::string& DirectorySearch::HostDirectory() const {
     static const std::string kNone;
     return state_ ? state_->hostDirectory : kNone;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -33,7 +33,7 @@
 namespace qob::platform {
 
 struct FindEntry : FileStatus {
-    std::string achName;  // the name as the file system spells it
+    std::string achName; // the name as the file system spells it
 };
 
 // True when name matches the DOS wildcard pattern (rules above).
@@ -78,4 +78,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -12,9 +12,13 @@
 namespace qob::platform {
 namespace {
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // A DOS path taken apart: its drive and the folded components below the drive's root.
 struct DosParts {
@@ -47,7 +51,7 @@ ReturnCode SplitDosPath(std::string_view path, DosParts& parts) {
     } else {
         const bool separator = path[0] == '\\' || path[0] == '/';
         if (separator && path.size() >= 2 && (path[1] == '\\' || path[1] == '/'))
-            return ERROR_PATH_NOT_FOUND;  // a network name
+            return ERROR_PATH_NOT_FOUND; // a network name
         parts.drive = CurrentDriveLetter();
         if (parts.drive == 0) return ERROR_INVALID_DRIVE;
     }
@@ -75,8 +79,7 @@ std::string JoinHost(const std::string& root, std::string_view name) {
 
 // Finds the single entry of directory whose name equals name ignoring case.
 // 0 = none (or more than one), 1 = found, -1 = the directory cannot be read (errno kept).
-int FindCaseInsensitive(const std::string& directory, const std::string& name,
-                        std::string& match) {
+int FindCaseInsensitive(const std::string& directory, const std::string& name, std::string& match) {
     DIR* dir = opendir(directory.c_str());
     if (!dir) return -1;
     int found = 0;
@@ -90,7 +93,7 @@ int FindCaseInsensitive(const std::string& directory, const std::string& name,
     return found == 1 ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
 bool IsDosRepresentable(std::string_view hostName) {
     return hostName.find('\\') == std::string_view::npos;
@@ -115,7 +118,8 @@ std::optional<std::string> DosToHostPath(std::string_view dosPath) {
     if (SplitDosPath(dosPath, parts) != NO_ERROR) return std::nullopt;
     std::optional<std::string> host = DriveRoot(parts.drive);
     if (!host) return std::nullopt;
-    for (const std::string& component : parts.components) *host = JoinHost(*host, component);
+    for (const std::string& component : parts.components)
+        *host = JoinHost(*host, component);
     return host;
 }
 
@@ -136,14 +140,16 @@ std::optional<std::string> HostToDosPath(std::string_view hostPath) {
         start = end + 1;
     }
     std::string normal;
-    for (const std::string& component : components) normal += "/" + component;
+    for (const std::string& component : components)
+        normal += "/" + component;
     if (normal.empty()) normal = "/";
     const std::optional<char> drive = DriveOfHostPath(normal);
     if (!drive) return std::nullopt;
     const std::string root = *DriveRoot(*drive);
     std::size_t skip = 0;
     if (root != "/")
-        for (char c : root) skip += c == '/';
+        for (char c : root)
+            skip += c == '/';
     components.erase(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(skip));
     return JoinDos(*drive, components);
 }
@@ -161,7 +167,8 @@ ResolvedPath ResolveDosPath(std::string_view dosPath) {
 
     // Most names are typed or built in the file system's own spelling: try that first.
     std::string host = *root;
-    for (const std::string& component : parts.components) host = JoinHost(host, component);
+    for (const std::string& component : parts.components)
+        host = JoinHost(host, component);
     struct stat st {};
     if (lstat(host.c_str(), &st) == 0) {
         result = {NO_ERROR, host, JoinDos(parts.drive, parts.components), true};
@@ -214,4 +221,4 @@ ReturnCode QueryFullName(std::string_view dosPath, std::string& fullName) {
     return NO_ERROR;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -46,9 +46,9 @@ struct ResolvedPath {
     // ERROR_INVALID_DRIVE when the drive is not mapped; ERROR_ACCESS_DENIED when a directory
     // on the way cannot be searched.
     ReturnCode rc = ERROR_PATH_NOT_FOUND;
-    std::string hostPath;  // the resolved host path; its last component as typed when missing
-    std::string dosPath;   // the same as a fully qualified DOS path ("X:\dir\name")
-    bool exists = false;   // the last component exists (after case-insensitive resolution)
+    std::string hostPath; // the resolved host path; its last component as typed when missing
+    std::string dosPath;  // the same as a fully qualified DOS path ("X:\dir\name")
+    bool exists = false;  // the last component exists (after case-insensitive resolution)
 };
 
 // Resolves a DOS path against the file system (see the top of this file).
@@ -58,4 +58,4 @@ ResolvedPath ResolveDosPath(std::string_view dosPath);
 // exist (DosQueryPathInfo's full-name query).
 ReturnCode QueryFullName(std::string_view dosPath, std::string& fullName);
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -16,7 +16,7 @@ namespace qob::platform {
 namespace {
 
 struct Drive {
-    std::string root;  // empty = not mapped
+    std::string root; // empty = not mapped
     dev_t device = 0;
 };
 
@@ -98,7 +98,7 @@ std::shared_lock<std::shared_mutex> ReadLock(Table& table) {
     return std::shared_lock(table.mutex);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<MountEntry> ParseMountInfo(std::string_view text) {
     std::vector<MountEntry> mounts;
@@ -118,7 +118,8 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
         }
         // id parent major:minor root mount-point options [optional...] - type source options
         std::size_t separator = 6;
-        while (separator < fields.size() && fields[separator] != "-") ++separator;
+        while (separator < fields.size() && fields[separator] != "-")
+            ++separator;
         if (fields.size() < 7 || separator + 1 >= fields.size()) continue;
         mounts.push_back({DecodeMountField(fields[4]), std::string(fields[separator + 1]),
                           std::string(fields[2])});
@@ -128,14 +129,13 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
 
 bool IsPseudoFileSystem(std::string_view type) {
     static const std::set<std::string_view> kNoLetter = {
-        "proc",      "sysfs",      "tmpfs",    "devtmpfs",  "devpts",   "cgroup",
-        "cgroup2",   "overlay",    "aufs",     "mqueue",    "hugetlbfs", "debugfs",
-        "tracefs",   "securityfs", "pstore",   "bpf",       "configfs", "fusectl",
-        "binfmt_misc", "autofs",   "efivarfs", "rpc_pipefs", "nsfs",    "ramfs",
-        "squashfs",  "selinuxfs",  "nfsd",     "devfs",     "fuse",     "rootfs",
-        "nfs",       "nfs4",       "cifs",     "smb3",      "smbfs",    "ncpfs",
-        "ceph",      "glusterfs",  "9p",       "afs",       "davfs",    "sshfs",
-        "none",      "",
+        "proc",       "sysfs",  "tmpfs",     "devtmpfs",  "devpts",      "cgroup",  "cgroup2",
+        "overlay",    "aufs",   "mqueue",    "hugetlbfs", "debugfs",     "tracefs", "securityfs",
+        "pstore",     "bpf",    "configfs",  "fusectl",   "binfmt_misc", "autofs",  "efivarfs",
+        "rpc_pipefs", "nsfs",   "ramfs",     "squashfs",  "selinuxfs",   "nfsd",    "devfs",
+        "fuse",       "rootfs", "nfs",       "nfs4",      "cifs",        "smb3",    "smbfs",
+        "ncpfs",      "ceph",   "glusterfs", "9p",        "afs",         "davfs",   "sshfs",
+        "none",       "",
     };
     // FUSE file systems name themselves "fuse.<program>": network mounts, the desktop's
     // virtual ones, container views of /proc. Only block-device FUSE ("fuseblk") is local.
@@ -154,8 +154,7 @@ std::vector<std::string> DefaultDriveRoots(const std::vector<MountEntry>& mounts
         if (IsPseudoFileSystem(mount.fileSystemType) || mount.mountPoint == "/" ||
             !mount.mountPoint.starts_with('/'))
             continue;
-        if (!DirectoryDevice(mount.mountPoint, device) || !lettered.insert(device).second)
-            continue;
+        if (!DirectoryDevice(mount.mountPoint, device) || !lettered.insert(device).second) continue;
         roots[next++] = mount.mountPoint;
     }
     return roots;
@@ -170,7 +169,8 @@ void UseDefaultDrives() {
 void ClearDrives() {
     Table& table = TheTable();
     std::unique_lock lock(table.mutex);
-    for (int i = 0; i < 26; ++i) SetDrive(table, i, {}, 0);
+    for (int i = 0; i < 26; ++i)
+        SetDrive(table, i, {}, 0);
     table.built = true;
 }
 
@@ -257,4 +257,4 @@ std::uint64_t DriveGeneration(int index) {
     return table.generations[index];
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -16,9 +16,9 @@ namespace qob::platform {
 
 // One line of /proc/self/mountinfo, as much of it as the drive table needs.
 struct MountEntry {
-    std::string mountPoint;      // host directory, octal escapes decoded
-    std::string fileSystemType;  // "ext4", "proc", "fuse.sshfs", ...
-    std::string majorMinor;      // "8:1"
+    std::string mountPoint;     // host directory, octal escapes decoded
+    std::string fileSystemType; // "ext4", "proc", "fuse.sshfs", ...
+    std::string majorMinor;     // "8:1"
 };
 
 // Parses the text of /proc/self/mountinfo; malformed lines are skipped.
@@ -63,4 +63,4 @@ std::optional<dev_t> DriveDevice(char letter);
 // The letter whose root is the longest leading part of an absolute host path, if any.
 std::optional<char> DriveOfHostPath(std::string_view hostPath);
 
-}  // namespace qob::platform
+} // namespace qob::platform

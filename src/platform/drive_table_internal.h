@@ -9,4 +9,4 @@ namespace qob::platform {
 // Index 0 = A:.
 std::uint64_t DriveGeneration(int index);
 
-}  // namespace qob::platform
+} // namespace qob::platform

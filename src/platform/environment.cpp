@@ -24,13 +24,14 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     return parts;
 }
 
-}  // namespace
+} // namespace
 
 std::string HostValueToDos(std::string_view value) {
     if (value.find("://") != std::string_view::npos) return std::string(value);
     const std::vector<std::string_view> parts = Split(value, ':');
     bool anyAbsolute = false;
-    for (std::string_view part : parts) anyAbsolute = anyAbsolute || part.starts_with('/');
+    for (std::string_view part : parts)
+        anyAbsolute = anyAbsolute || part.starts_with('/');
     if (!anyAbsolute) return std::string(value);
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -59,8 +60,8 @@ ReturnCode ScanEnv(std::string_view name, std::string& value) {
     return ERROR_ENVVAR_NOT_FOUND;
 }
 
-ReturnCode SearchPath(std::uint32_t control, std::string_view pathOrName,
-                      std::string_view fileName, std::string& foundName) {
+ReturnCode SearchPath(std::uint32_t control, std::string_view pathOrName, std::string_view fileName,
+                      std::string& foundName) {
     if (fileName.empty()) return ERROR_FILE_NOT_FOUND;
     std::string list;
     if (control & SEARCH_ENVIRONMENT) {
@@ -85,4 +86,4 @@ ReturnCode SearchPath(std::uint32_t control, std::string_view pathOrName,
     return ERROR_FILE_NOT_FOUND;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -22,17 +22,17 @@ std::string HostValueToDos(std::string_view value);
 ReturnCode ScanEnv(std::string_view name, std::string& value);
 
 // Control bits of SearchPath.
-inline constexpr std::uint32_t SEARCH_PATH = 0x0000;           // pathOrName is a ";" list
-inline constexpr std::uint32_t SEARCH_CUR_DIRECTORY = 0x0001;  // the current directory first
-inline constexpr std::uint32_t SEARCH_ENVIRONMENT = 0x0002;    // pathOrName names a variable
-inline constexpr std::uint32_t SEARCH_IGNORENETERRS = 0x0004;  // accepted, no meaning here
+inline constexpr std::uint32_t SEARCH_PATH = 0x0000;          // pathOrName is a ";" list
+inline constexpr std::uint32_t SEARCH_CUR_DIRECTORY = 0x0001; // the current directory first
+inline constexpr std::uint32_t SEARCH_ENVIRONMENT = 0x0002;   // pathOrName names a variable
+inline constexpr std::uint32_t SEARCH_IGNORENETERRS = 0x0004; // accepted, no meaning here
 
 // Looks for fileName in each directory of a ";"-separated list of DOS directories (empty parts
 // are skipped; a bare "X:" stands for that drive's current directory) and gives the fully
 // qualified DOS name of the first hit, in the file system's spelling (DosSearchPath).
 // ERROR_FILE_NOT_FOUND when no directory holds it, ERROR_ENVVAR_NOT_FOUND when the variable
 // named with SEARCH_ENVIRONMENT is not set.
-ReturnCode SearchPath(std::uint32_t control, std::string_view pathOrName,
-                      std::string_view fileName, std::string& foundName);
+ReturnCode SearchPath(std::uint32_t control, std::string_view pathOrName, std::string_view fileName,
+                      std::string& foundName);
 
-}  // namespace qob::platform
+} // namespace qob::platform

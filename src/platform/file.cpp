@@ -17,11 +17,16 @@ bool MustExist(OpenMode mode) {
 
 int FlagsOf(OpenMode mode) {
     switch (mode) {
-    case OpenMode::ReadOnly: return O_RDONLY;
-    case OpenMode::WriteOnly: return O_WRONLY;
-    case OpenMode::ReadWrite: return O_RDWR;
-    case OpenMode::CreateReplace: return O_RDWR | O_CREAT | O_TRUNC;
-    case OpenMode::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
+    case OpenMode::ReadOnly:
+        return O_RDONLY;
+    case OpenMode::WriteOnly:
+        return O_WRONLY;
+    case OpenMode::ReadWrite:
+        return O_RDWR;
+    case OpenMode::CreateReplace:
+        return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::CreateNew:
+        return O_RDWR | O_CREAT | O_EXCL;
     }
     return O_RDONLY;
 }
@@ -38,11 +43,15 @@ std::string ParentOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
+} // namespace
 
-File::~File() { Close(); }
+File::~File() {
+    Close();
+}
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
@@ -141,7 +150,8 @@ ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file) 
 
     // O_NONBLOCK: should the name have turned into a FIFO meanwhile, the open must not hang.
     const int fd = open(hostPath.c_str(), FlagsOf(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) return ReturnCodeFromErrno(errno, MustExist(mode) ? Operation::Open : Operation::Create);
+    if (fd < 0)
+        return ReturnCodeFromErrno(errno, MustExist(mode) ? Operation::Open : Operation::Create);
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return ERROR_ACCESS_DENIED;
@@ -159,4 +169,4 @@ ReturnCode OpenFile(std::string_view dosPath, OpenMode mode, File& file) {
     return OpenHostFile(resolved.hostPath, mode, file);
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

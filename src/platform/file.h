@@ -15,11 +15,11 @@
 namespace qob::platform {
 
 enum class OpenMode {
-    ReadOnly,       // an existing file, for reading
-    WriteOnly,      // an existing file, for writing
-    ReadWrite,      // an existing file, for reading and writing
-    CreateReplace,  // create it when new, cut an existing one to 0 bytes; reading and writing
-    CreateNew,      // create it; ERROR_FILE_EXISTS when it exists; reading and writing
+    ReadOnly,      // an existing file, for reading
+    WriteOnly,     // an existing file, for writing
+    ReadWrite,     // an existing file, for reading and writing
+    CreateReplace, // create it when new, cut an existing one to 0 bytes; reading and writing
+    CreateNew,     // create it; ERROR_FILE_EXISTS when it exists; reading and writing
 };
 
 class File {
@@ -69,4 +69,4 @@ ReturnCode OpenFile(std::string_view dosPath, OpenMode mode, File& file);
 // The same for a host path (no case-insensitive resolution).
 ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file);
 
-}  // namespace qob::platform
+} // namespace qob::platform

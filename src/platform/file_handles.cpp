@@ -14,7 +14,7 @@ ReturnCode SetMaxFH(std::uint32_t count) {
     if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < count) {
         rlimit raised{count, count};
         if (setrlimit(RLIMIT_NOFILE, &raised) == 0) return NO_ERROR;
-        limit.rlim_cur = limit.rlim_max;  // as far as an ordinary user may go
+        limit.rlim_cur = limit.rlim_max; // as far as an ordinary user may go
     } else {
         limit.rlim_cur = count;
     }
@@ -38,4 +38,4 @@ ReturnCode SetRelMaxFH(std::int32_t delta, std::uint32_t& currentMax) {
     return NO_ERROR;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -15,4 +15,4 @@ ReturnCode SetMaxFH(std::uint32_t count);
 // Raises the limit by delta (0 only queries) and gives the resulting limit in currentMax.
 ReturnCode SetRelMaxFH(std::int32_t delta, std::uint32_t& currentMax);
 
-}  // namespace qob::platform
+} // namespace qob::platform

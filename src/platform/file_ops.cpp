@@ -57,9 +57,9 @@ ReturnCode MoveFile(std::string_view fromDosPath, std::string_view toDosPath) {
         if (to.hostPath != from.hostPath) return ERROR_ACCESS_DENIED;
         const std::size_t slash = to.hostPath.find_last_of('/');
         const std::size_t backslash = toDosPath.find_last_of("\\/:");
-        to.hostPath = to.hostPath.substr(0, slash + 1) +
-                      std::string(toDosPath.substr(backslash == std::string_view::npos ? 0
-                                                                                      : backslash + 1));
+        to.hostPath =
+            to.hostPath.substr(0, slash + 1) +
+            std::string(toDosPath.substr(backslash == std::string_view::npos ? 0 : backslash + 1));
     }
     if (rename(from.hostPath.c_str(), to.hostPath.c_str()) != 0) return ReturnCodeFromErrno(errno);
     return NO_ERROR;
@@ -72,7 +72,8 @@ ReturnCode ReplaceFileContents(std::string_view dosPath, const void* data, std::
     return ReplaceHostFileContents(resolved.hostPath, data, size);
 }
 
-ReturnCode ReplaceHostFileContents(const std::string& hostPath, const void* data, std::size_t size) {
+ReturnCode ReplaceHostFileContents(const std::string& hostPath, const void* data,
+                                   std::size_t size) {
     // Write beside the file a link points to, so the link stays a link.
     char target[PATH_MAX];
     if (!realpath(hostPath.c_str(), target)) return ReturnCodeFromErrno(errno, Operation::Open);
@@ -109,4 +110,4 @@ ReturnCode ReplaceHostFileContents(const std::string& hostPath, const void* data
     return rc;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

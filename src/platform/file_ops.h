@@ -36,4 +36,4 @@ ReturnCode ReplaceFileContents(std::string_view dosPath, const void* data, std::
 // The same for a host path (no case-insensitive resolution).
 ReturnCode ReplaceHostFileContents(const std::string& hostPath, const void* data, std::size_t size);
 
-}  // namespace qob::platform
+} // namespace qob::platform

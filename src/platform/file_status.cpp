@@ -56,7 +56,7 @@ std::string_view LastComponent(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+} // namespace
 
 ReturnCode StatusAt(int directoryFd, const char* name, std::string_view displayName,
                     FileStatus& status) {
@@ -87,10 +87,10 @@ ReturnCode QueryPathInfo(std::string_view dosPath, FileStatus& status) {
     if (!resolved.exists) return ERROR_FILE_NOT_FOUND;
     status = FileStatus{};
     // The name as the program knows it decides hidden, so a drive's root is never hidden.
-    const std::string_view dosName = resolved.dosPath.size() > 3
-                                         ? std::string_view(resolved.dosPath).substr(
-                                               resolved.dosPath.find_last_of('\\') + 1)
-                                         : std::string_view{};
+    const std::string_view dosName =
+        resolved.dosPath.size() > 3
+            ? std::string_view(resolved.dosPath).substr(resolved.dosPath.find_last_of('\\') + 1)
+            : std::string_view{};
     return StatusAt(AT_FDCWD, resolved.hostPath.c_str(), dosName, status);
 }
 
@@ -113,4 +113,4 @@ ReturnCode SetPathAttributes(std::string_view dosPath, std::uint32_t attributes)
     return NO_ERROR;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

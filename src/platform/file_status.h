@@ -34,20 +34,20 @@ inline constexpr std::uint32_t MUST_HAVE_DIRECTORY = FILE_DIRECTORY << 8;
 inline constexpr std::uint32_t MUST_HAVE_ARCHIVED = FILE_ARCHIVED << 8;
 
 struct FileStatus {
-    std::uint16_t fdateCreation = 0;  // birth time, or the last write when the host has none
+    std::uint16_t fdateCreation = 0; // birth time, or the last write when the host has none
     std::uint16_t ftimeCreation = 0;
     std::uint16_t fdateLastAccess = 0;
     std::uint16_t ftimeLastAccess = 0;
     std::uint16_t fdateLastWrite = 0;
     std::uint16_t ftimeLastWrite = 0;
-    std::uint64_t cbFile = 0;       // size in bytes (0 for a directory)
-    std::uint64_t cbFileAlloc = 0;  // allocated on disk: blocks x 512 (0 for a directory)
-    std::uint32_t attrFile = 0;     // FILE_* bits
+    std::uint64_t cbFile = 0;      // size in bytes (0 for a directory)
+    std::uint64_t cbFileAlloc = 0; // allocated on disk: blocks x 512 (0 for a directory)
+    std::uint32_t attrFile = 0;    // FILE_* bits
 
     // Host facts the walker needs to stay on one file system and out of links.
-    bool isLink = false;      // the name is a symbolic link
-    bool linkBroken = false;  // ... that leads nowhere (dangling or a loop)
-    dev_t device = 0;         // st_dev of what the name leads to
+    bool isLink = false;     // the name is a symbolic link
+    bool linkBroken = false; // ... that leads nowhere (dangling or a loop)
+    dev_t device = 0;        // st_dev of what the name leads to
     ino_t inode = 0;
 };
 
@@ -62,4 +62,4 @@ ReturnCode QueryHostPathInfo(const std::string& hostPath, FileStatus& status);
 // (a file stays hidden exactly when its name begins with "."). Dates are not touched.
 ReturnCode SetPathAttributes(std::string_view dosPath, std::uint32_t attributes);
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -12,4 +12,4 @@ namespace qob::platform {
 ReturnCode StatusAt(int directoryFd, const char* name, std::string_view displayName,
                     FileStatus& status);
 
-}  // namespace qob::platform
+} // namespace qob::platform

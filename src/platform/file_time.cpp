@@ -44,7 +44,7 @@ FileDateTime PackLocal(const std::tm& local) {
                              local.tm_min, local.tm_sec});
 }
 
-}  // namespace
+} // namespace
 
 FileDateTime FileDateTimeFromUnix(std::time_t seconds) {
     if (seconds < 0) return kEarliestFileDateTime;
@@ -89,4 +89,4 @@ std::time_t UnixFromFileDateTime(FileDateTime packed) {
     return mktime(&local);
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -9,8 +9,8 @@
 namespace qob::platform {
 
 struct FileDateTime {
-    std::uint16_t date = 0;  // FDATE
-    std::uint16_t time = 0;  // FTIME
+    std::uint16_t date = 0; // FDATE
+    std::uint16_t time = 0; // FTIME
 };
 
 // Broken-down date and time, with ordinary values (year 1999, month 1-12, day 1-31).
@@ -41,4 +41,4 @@ FileDateTime FileDateTimeFromUnix(std::time_t seconds);
 // The host time stamp (local time) of a packed value; -1 when it is not a valid date.
 std::time_t UnixFromFileDateTime(FileDateTime packed);
 
-}  // namespace qob::platform
+} // namespace qob::platform

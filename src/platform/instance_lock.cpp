@@ -31,11 +31,13 @@ ReturnCode LockDirectory(std::string& directory) {
     return NO_ERROR;
 }
 
-}  // namespace
+} // namespace
 
 InstanceLock::InstanceLock(std::string directory) : directory_(std::move(directory)) {}
 
-InstanceLock::~InstanceLock() { Release(); }
+InstanceLock::~InstanceLock() {
+    Release();
+}
 
 ReturnCode InstanceLock::TryAcquire() {
     if (fd_ >= 0) return NO_ERROR;
@@ -67,4 +69,4 @@ void InstanceLock::Release() {
     fd_ = -1;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

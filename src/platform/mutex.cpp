@@ -7,7 +7,7 @@ namespace {
 std::atomic<long long> gWaitMs{10000};
 std::atomic<long long> gPauseMs{1000};
 
-}  // namespace
+} // namespace
 
 ReturnCode Mutex::Request(std::uint32_t timeoutMs) {
     if (timeoutMs == SEM_INDEFINITE_WAIT)
@@ -31,7 +31,9 @@ ReturnCode Mutex::Release() {
     return NO_ERROR;
 }
 
-bool Mutex::IsOwnedByCaller() const { return owner_.load() == std::this_thread::get_id(); }
+bool Mutex::IsOwnedByCaller() const {
+    return owner_.load() == std::this_thread::get_id();
+}
 
 void SetRequestTimings(RequestTimings timings) {
     gWaitMs.store(timings.wait.count());
@@ -56,4 +58,4 @@ ReturnCode RequestMutex(Mutex& mutex, std::uint32_t* attempts) {
     return rc;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

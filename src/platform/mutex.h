@@ -34,7 +34,7 @@ public:
 private:
     std::recursive_timed_mutex mutex_;
     std::atomic<std::thread::id> owner_{};
-    std::uint32_t depth_ = 0;  // touched only by the owner
+    std::uint32_t depth_ = 0; // touched only by the owner
 };
 
 // The waits of the request protocol; tests make them short.
@@ -67,4 +67,4 @@ private:
     ReturnCode rc_;
 };
 
-}  // namespace qob::platform
+} // namespace qob::platform

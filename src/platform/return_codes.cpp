@@ -62,29 +62,36 @@ constexpr ErrnoRow kChangeDir[] = {{ENOENT, ERROR_PATH_NOT_FOUND}};
 struct OperationTable {
     const ErrnoRow* rows;
     int count;
-    ReturnCode fallback;  // for errno values no table knows
+    ReturnCode fallback; // for errno values no table knows
 };
 
-template <int N>
-constexpr OperationTable Table(const ErrnoRow (&rows)[N], ReturnCode fallback) {
+template <int N> constexpr OperationTable Table(const ErrnoRow (&rows)[N], ReturnCode fallback) {
     return {rows, N, fallback};
 }
 
 OperationTable TableOf(Operation operation) {
     switch (operation) {
-    case Operation::Open: return Table(kOpen, ERROR_OPEN_FAILED);
-    case Operation::Create: return Table(kCreate, ERROR_OPEN_FAILED);
-    case Operation::Read: return Table(kRead, ERROR_READ_FAULT);
-    case Operation::Write: return Table(kWrite, ERROR_WRITE_FAULT);
-    case Operation::Find: return Table(kFind, ERROR_GEN_FAILURE);
-    case Operation::RemoveDir: return Table(kRemoveDir, ERROR_ACCESS_DENIED);
-    case Operation::ChangeDir: return Table(kChangeDir, ERROR_PATH_NOT_FOUND);
-    case Operation::General: break;
+    case Operation::Open:
+        return Table(kOpen, ERROR_OPEN_FAILED);
+    case Operation::Create:
+        return Table(kCreate, ERROR_OPEN_FAILED);
+    case Operation::Read:
+        return Table(kRead, ERROR_READ_FAULT);
+    case Operation::Write:
+        return Table(kWrite, ERROR_WRITE_FAULT);
+    case Operation::Find:
+        return Table(kFind, ERROR_GEN_FAILURE);
+    case Operation::RemoveDir:
+        return Table(kRemoveDir, ERROR_ACCESS_DENIED);
+    case Operation::ChangeDir:
+        return Table(kChangeDir, ERROR_PATH_NOT_FOUND);
+    case Operation::General:
+        break;
     }
     return {nullptr, 0, ERROR_GEN_FAILURE};
 }
 
-}  // namespace
+} // namespace
 
 ReturnCode ReturnCodeFromErrno(int errnoValue, Operation operation) {
     if (errnoValue == 0) return NO_ERROR;
@@ -96,4 +103,4 @@ ReturnCode ReturnCodeFromErrno(int errnoValue, Operation operation) {
     return table.fallback;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -50,11 +50,11 @@ inline constexpr ReturnCode ERROR_TIMEOUT = 640;
 // "file not found" for most calls but "open failed" for an open of an existing file).
 enum class Operation {
     General,
-    Open,      // opening a file that must exist
-    Create,    // creating or replacing a file
+    Open,   // opening a file that must exist
+    Create, // creating or replacing a file
     Read,
     Write,
-    Find,      // directory search
+    Find, // directory search
     RemoveDir,
     ChangeDir,
 };
@@ -62,4 +62,4 @@ enum class Operation {
 // Maps a host errno value to the return code the program expects of the call.
 ReturnCode ReturnCodeFromErrno(int errnoValue, Operation operation = Operation::General);
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -18,36 +18,57 @@ std::uint32_t Clamp32(std::uint64_t value) {
 
 std::uint32_t Figure(std::uint32_t index, const MemoryFigures& memory) {
     switch (index) {
-    case QSV_MAX_PATH_LENGTH: return 260;
-    case QSV_MAX_TEXT_SESSIONS: return 16;
-    case QSV_MAX_PM_SESSIONS: return 16;
-    case QSV_MAX_VDM_SESSIONS: return 0;
-    case QSV_BOOT_DRIVE: return kBootDrive;
-    case QSV_DYN_PRI_VARIATION: return 1;
-    case QSV_MAX_WAIT: return 3;
-    case QSV_MIN_SLICE: return 32;
-    case QSV_MAX_SLICE: return 248;
-    case QSV_PAGE_SIZE: return PageSize();
-    case QSV_VERSION_MAJOR: return 20;
-    case QSV_VERSION_MINOR: return 45;
-    case QSV_VERSION_REVISION: return 0;
+    case QSV_MAX_PATH_LENGTH:
+        return 260;
+    case QSV_MAX_TEXT_SESSIONS:
+        return 16;
+    case QSV_MAX_PM_SESSIONS:
+        return 16;
+    case QSV_MAX_VDM_SESSIONS:
+        return 0;
+    case QSV_BOOT_DRIVE:
+        return kBootDrive;
+    case QSV_DYN_PRI_VARIATION:
+        return 1;
+    case QSV_MAX_WAIT:
+        return 3;
+    case QSV_MIN_SLICE:
+        return 32;
+    case QSV_MAX_SLICE:
+        return 248;
+    case QSV_PAGE_SIZE:
+        return PageSize();
+    case QSV_VERSION_MAJOR:
+        return 20;
+    case QSV_VERSION_MINOR:
+        return 45;
+    case QSV_VERSION_REVISION:
+        return 0;
     case QSV_MS_COUNT: {
         timespec now{};
         clock_gettime(CLOCK_BOOTTIME, &now);
-        const std::uint64_t ms =
-            static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+        const std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+                                 static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
         return static_cast<std::uint32_t>(ms);
     }
-    case QSV_TIME_LOW: return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
+    case QSV_TIME_LOW:
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)));
     case QSV_TIME_HIGH:
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::time(nullptr)) >> 32);
-    case QSV_TOTPHYSMEM: return Clamp32(memory.totalPhysical);
-    case QSV_TOTRESMEM: return Clamp32(memory.totalResident);
-    case QSV_TOTAVAILMEM: return Clamp32(memory.totalAvailable);
-    case QSV_MAXPRMEM: return Clamp32(memory.maxPrivate);
-    case QSV_MAXSHMEM: return Clamp32(memory.maxShared);
-    case QSV_TIMER_INTERVAL: return 310;
-    case QSV_MAX_COMP_LENGTH: return 255;
+    case QSV_TOTPHYSMEM:
+        return Clamp32(memory.totalPhysical);
+    case QSV_TOTRESMEM:
+        return Clamp32(memory.totalResident);
+    case QSV_TOTAVAILMEM:
+        return Clamp32(memory.totalAvailable);
+    case QSV_MAXPRMEM:
+        return Clamp32(memory.maxPrivate);
+    case QSV_MAXSHMEM:
+        return Clamp32(memory.maxShared);
+    case QSV_TIMER_INTERVAL:
+        return 310;
+    case QSV_MAX_COMP_LENGTH:
+        return 255;
     }
     return 0;
 }
@@ -62,9 +83,12 @@ bool ReadMemInfo(std::uint64_t& total, std::uint64_t& available, std::uint64_t& 
     std::string unit;
     while (in >> key >> value) {
         std::getline(in, unit);
-        if (key == "MemTotal:") total = value, haveTotal = true;
-        else if (key == "MemAvailable:") available = value, haveAvailable = true;
-        else if (key == "SwapFree:") swapFree = value;
+        if (key == "MemTotal:")
+            total = value, haveTotal = true;
+        else if (key == "MemAvailable:")
+            available = value, haveAvailable = true;
+        else if (key == "SwapFree:")
+            swapFree = value;
     }
     return haveTotal && haveAvailable;
 }
@@ -76,7 +100,7 @@ std::uint64_t ReadShmMax() {
     return UINT64_MAX;
 }
 
-}  // namespace
+} // namespace
 
 std::uint32_t PageSize() {
     const long size = sysconf(_SC_PAGESIZE);
@@ -115,8 +139,9 @@ ReturnCode QuerySysInfo(std::uint32_t first, std::uint32_t last, std::uint32_t* 
     if (last >= QSV_TOTPHYSMEM && first <= QSV_MAXSHMEM) {
         if (const ReturnCode rc = QueryMemoryFigures(memory); rc != NO_ERROR) return rc;
     }
-    for (std::uint32_t index = first; index <= last; ++index) values[index - first] = Figure(index, memory);
+    for (std::uint32_t index = first; index <= last; ++index)
+        values[index - first] = Figure(index, memory);
     return NO_ERROR;
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -31,25 +31,34 @@ void* Trampoline(void* argument) {
 
 ReturnCode FromPthreadError(int error) {
     switch (error) {
-    case EAGAIN: return ERROR_MAX_THRD_REACHED;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EPERM: return ERROR_ACCESS_DENIED;
-    default: return ERROR_INVALID_PARAMETER;
+    case EAGAIN:
+        return ERROR_MAX_THRD_REACHED;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EPERM:
+        return ERROR_ACCESS_DENIED;
+    default:
+        return ERROR_INVALID_PARAMETER;
     }
 }
 
 // The nice value a class and delta stand for; larger deltas mean more urgency.
 int NiceOf(std::uint32_t priorityClass, int delta, int current) {
     switch (priorityClass) {
-    case PRTYC_IDLETIME: return 19 - (delta + 31) * 4 / 62;         // 15..19
-    case PRTYC_REGULAR: return -delta * 5 / 31;                     // -5..5
-    case PRTYC_FOREGROUNDSERVER: return -5 - (delta + 31) * 5 / 62;  // -10..-5
-    case PRTYC_TIMECRITICAL: return -10 - (delta + 31) * 10 / 62;    // -20..-10
-    default: return std::clamp(current - delta * 5 / 31, -20, 19);
+    case PRTYC_IDLETIME:
+        return 19 - (delta + 31) * 4 / 62; // 15..19
+    case PRTYC_REGULAR:
+        return -delta * 5 / 31; // -5..5
+    case PRTYC_FOREGROUNDSERVER:
+        return -5 - (delta + 31) * 5 / 62; // -10..-5
+    case PRTYC_TIMECRITICAL:
+        return -10 - (delta + 31) * 10 / 62; // -20..-10
+    default:
+        return std::clamp(current - delta * 5 / 31, -20, 19);
     }
 }
 
-}  // namespace
+} // namespace
 
 ThreadId StartThread(std::function<void()> body, std::size_t stackSize, ReturnCode& rc) {
     if (!body) {
@@ -73,19 +82,22 @@ ThreadId StartThread(std::function<void()> body, std::size_t stackSize, ReturnCo
         rc = FromPthreadError(error);
         return -1;
     }
-    start.release();  // the thread owns it now
+    start.release(); // the thread owns it now
     rc = NO_ERROR;
     return id;
 }
 
-ThreadId CurrentThreadId() { return tCurrentId; }
+ThreadId CurrentThreadId() {
+    return tCurrentId;
+}
 
 ReturnCode SetPriority(std::uint32_t scope, std::uint32_t priorityClass, int delta, ThreadId id) {
     if (scope > PRTYS_THREAD || priorityClass > PRTYC_FOREGROUNDSERVER || delta < -31 || delta > 31)
         return ERROR_INVALID_PARAMETER;
     if (scope == PRTYS_THREAD && id != 0 && id != CurrentThreadId()) return ERROR_INVALID_PARAMETER;
     // On Linux a nice value belongs to one thread: the calling thread's id names it.
-    const id_t who = scope == PRTYS_THREAD ? static_cast<id_t>(gettid()) : static_cast<id_t>(getpid());
+    const id_t who =
+        scope == PRTYS_THREAD ? static_cast<id_t>(gettid()) : static_cast<id_t>(getpid());
     errno = 0;
     const int current = getpriority(PRIO_PROCESS, who);
     if (current == -1 && errno != 0) return NO_ERROR;
@@ -93,7 +105,8 @@ ReturnCode SetPriority(std::uint32_t scope, std::uint32_t priorityClass, int del
     if (wanted != current && setpriority(PRIO_PROCESS, who, wanted) != 0) {
         // Raising needs privileges an ordinary user lacks: go as far as the limit allows.
         rlimit limit{};
-        if (wanted < current && getrlimit(RLIMIT_NICE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        if (wanted < current && getrlimit(RLIMIT_NICE, &limit) == 0 &&
+            limit.rlim_cur != RLIM_INFINITY) {
             const int floor = 20 - static_cast<int>(limit.rlim_cur);
             if (floor < current) setpriority(PRIO_PROCESS, who, std::max(wanted, floor));
         }
@@ -108,4 +121,4 @@ void Sleep(std::uint32_t milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -44,4 +44,4 @@ ReturnCode SetPriority(std::uint32_t scope, std::uint32_t priorityClass, int del
 // Sleeps at least milliseconds (DosSleep); 0 gives up the rest of the time slice.
 void Sleep(std::uint32_t milliseconds);
 
-}  // namespace qob::platform
+} // namespace qob::platform

@@ -25,12 +25,13 @@ TEST(CurrentDirectory, ValidatesChangesAndKeepsOneDirectoryPerDrive) {
         ReturnCode rc;
     } changes[] = {
         {"D:\\NOPE", ERROR_PATH_NOT_FOUND},
-        {"D:\\file.txt", ERROR_PATH_NOT_FOUND},  // not a directory
+        {"D:\\file.txt", ERROR_PATH_NOT_FOUND}, // not a directory
         {"Q:\\", ERROR_INVALID_DRIVE},
-        {"E:\\WORK", NO_ERROR},                   // E: changes, the current drive does not
-        {"TOOLS\\BIN", NO_ERROR},                 // relative to D:\ .
+        {"E:\\WORK", NO_ERROR},   // E: changes, the current drive does not
+        {"TOOLS\\BIN", NO_ERROR}, // relative to D:\ .
     };
-    for (const Case& c : changes) EXPECT_EQ(SetCurrentDir(c.path), c.rc) << c.path;
+    for (const Case& c : changes)
+        EXPECT_EQ(SetCurrentDir(c.path), c.rc) << c.path;
 
     std::uint32_t drive = 0, map = 0;
     ASSERT_EQ(QueryCurrentDisk(drive, map), NO_ERROR);
@@ -38,7 +39,7 @@ TEST(CurrentDirectory, ValidatesChangesAndKeepsOneDirectoryPerDrive) {
     EXPECT_EQ(map, (1u << 3) | (1u << 4));
     std::string directory;
     ASSERT_EQ(QueryCurrentDir(0, directory), NO_ERROR);
-    EXPECT_EQ(directory, "Tools\\Bin");  // the file system's spelling
+    EXPECT_EQ(directory, "Tools\\Bin"); // the file system's spelling
     ASSERT_EQ(QueryCurrentDir(5, directory), NO_ERROR);
     EXPECT_EQ(directory, "Work");
     EXPECT_EQ(QueryCurrentDir(6, directory), ERROR_INVALID_DRIVE);
@@ -63,5 +64,5 @@ TEST(CurrentDirectory, ValidatesChangesAndKeepsOneDirectoryPerDrive) {
     EXPECT_EQ(directory, "");
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

@@ -43,7 +43,8 @@ protected:
         ReturnCode rc = search.First(pattern, attributes, batch, batchSize);
         while (rc == NO_ERROR) {
             EXPECT_LE(batch.size(), batchSize);
-            for (FindEntry& entry : batch) found[entry.achName] = entry;
+            for (FindEntry& entry : batch)
+                found[entry.achName] = entry;
             rc = search.Next(batch, batchSize);
         }
         EXPECT_EQ(rc, ERROR_NO_MORE_FILES);
@@ -56,7 +57,8 @@ protected:
 TEST_F(DirectorySearchTest, ListsEveryKindOfEntryWithItsFields) {
     const auto entries = All("D:\\TOP\\*.*", 0x37, 3);
     std::vector<std::string> names;
-    for (const auto& [name, entry] : entries) names.push_back(name);
+    for (const auto& [name, entry] : entries)
+        names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{".", "..", ".git", ".hidden", "Sub", "dangling",
                                                "data.bin", "empty.txt", "linkdir", "locked.txt",
                                                "loop", "odd\\name", "pipe"}));
@@ -73,8 +75,8 @@ TEST_F(DirectorySearchTest, ListsEveryKindOfEntryWithItsFields) {
         {"data.bin", FILE_ARCHIVED, false},
         {"locked.txt", FILE_ARCHIVED | FILE_READONLY, false},
         {"pipe", FILE_SYSTEM, false},
-        {"linkdir", FILE_DIRECTORY, true},  // listed as what it points to
-        {"loop", FILE_ARCHIVED, true},      // leads nowhere: a plain file
+        {"linkdir", FILE_DIRECTORY, true}, // listed as what it points to
+        {"loop", FILE_ARCHIVED, true},     // leads nowhere: a plain file
         {"dangling", FILE_ARCHIVED, true},
     };
     for (const Expect& e : expected) {
@@ -100,14 +102,15 @@ TEST_F(DirectorySearchTest, ListsEveryKindOfEntryWithItsFields) {
     EXPECT_EQ(data.ftimeLastAccess, access.time);
     EXPECT_NE(data.fdateCreation, 0);
     EXPECT_EQ(entries.at("empty.txt").cbFile, 0u);
-    EXPECT_EQ(entries.at("Sub").cbFile, 0u);  // directories carry no size
+    EXPECT_EQ(entries.at("Sub").cbFile, 0u); // directories carry no size
     EXPECT_EQ(entries.at("Sub").cbFileAlloc, 0u);
 }
 
 TEST_F(DirectorySearchTest, AttributeMaskSelectsEntries) {
     auto names = [&](std::uint32_t mask) {
         std::vector<std::string> out;
-        for (const auto& [name, entry] : All("D:\\Top\\*", mask)) out.push_back(name);
+        for (const auto& [name, entry] : All("D:\\Top\\*", mask))
+            out.push_back(name);
         return out;
     };
     // Directories only, and no hidden ones: what the directory-name search asks.
@@ -160,16 +163,26 @@ TEST(FindPattern, DosWildcards) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "README", true},       {"*.*", "a.b.c", true},      {"*", ".hidden", true},
-        {"*.TXT", "notes.txt", true},  {"*.txt", "notes.txt.bak", false},
-        {"A?C", "abc", true},          {"A?C", "ac", false},        {"a*b*c", "aXXbYYc", true},
-        {"a*b*c", "aXXbYY", false},    {"NAME.*", "name", true},    {"NAME.*", "name.c", true},
-        {"*.", "Makefile", true},      {"*.", "main.c", false},     {"*ile", "Makefile", true},
-        {"data.bin", "DATA.BIN", true}, {"?", "", false},
+        {"*.*", "README", true},
+        {"*.*", "a.b.c", true},
+        {"*", ".hidden", true},
+        {"*.TXT", "notes.txt", true},
+        {"*.txt", "notes.txt.bak", false},
+        {"A?C", "abc", true},
+        {"A?C", "ac", false},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
+        {"NAME.*", "name", true},
+        {"NAME.*", "name.c", true},
+        {"*.", "Makefile", true},
+        {"*.", "main.c", false},
+        {"*ile", "Makefile", true},
+        {"data.bin", "DATA.BIN", true},
+        {"?", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchFindPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

@@ -80,14 +80,14 @@ TEST_F(DosPathTest, ResolvesTypedSpellingsComponentByComponent) {
         const char* dos;
         ReturnCode rc;
         bool exists;
-        std::string host;  // relative to the tree
+        std::string host; // relative to the tree
     } cases[] = {
         {"D:\\DOCS\\SUB\\README.TXT", NO_ERROR, true, "Docs/Sub/ReadMe.txt"},
         {"d:\\docs\\sub", NO_ERROR, true, "Docs/Sub"},
         {"D:\\Docs\\EXACT.C", NO_ERROR, true, "Docs/Exact.c"},
-        {"D:\\Docs\\case.txt", NO_ERROR, true, "Docs/case.txt"},   // exact spelling wins
+        {"D:\\Docs\\case.txt", NO_ERROR, true, "Docs/case.txt"}, // exact spelling wins
         {"D:\\Docs\\Case.TXT", NO_ERROR, true, "Docs/Case.TXT"},
-        {"D:\\DOCS\\CASE.TXT", NO_ERROR, false, "Docs/CASE.TXT"},  // two matches: none
+        {"D:\\DOCS\\CASE.TXT", NO_ERROR, false, "Docs/CASE.TXT"}, // two matches: none
         {"D:\\DOCS\\NEW.TXT", NO_ERROR, false, "Docs/NEW.TXT"},
         {"D:\\NOPE\\NEW.TXT", ERROR_PATH_NOT_FOUND, false, ""},
         {"D:\\Docs\\Exact.c\\x", ERROR_PATH_NOT_FOUND, false, ""},
@@ -113,5 +113,5 @@ TEST(DosNames, BackslashMakesAHostNameUnusable) {
     EXPECT_FALSE(EqualsIgnoreCase("a", "ab"));
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

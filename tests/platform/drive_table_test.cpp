@@ -10,11 +10,11 @@ namespace qob::platform {
 namespace {
 
 TEST(DriveTable, ParsesMountInfoWithOptionalFieldsAndEscapes) {
-    const std::vector<MountEntry> mounts = ParseMountInfo(
-        "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
-        "36 28 8:17 / /media/My\\040Disk rw shared:7 master:2 - vfat /dev/sdb1 rw\n"
-        "garbage line\n"
-        "22 28 0:21 / /proc rw,relatime - proc proc rw");
+    const std::vector<MountEntry> mounts =
+        ParseMountInfo("28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                       "36 28 8:17 / /media/My\\040Disk rw shared:7 master:2 - vfat /dev/sdb1 rw\n"
+                       "garbage line\n"
+                       "22 28 0:21 / /proc rw,relatime - proc proc rw");
     ASSERT_EQ(mounts.size(), 3u);
     EXPECT_EQ(mounts[0].mountPoint, "/");
     EXPECT_EQ(mounts[1].mountPoint, "/media/My Disk");
@@ -32,16 +32,17 @@ TEST(DriveTable, PseudoAndNetworkFileSystemsGetNoLetter) {
 }
 
 TEST(DriveTable, DefaultLettersSkipPseudoMissingAndAlreadyLetteredDevices) {
-    testing::TempTree tree;  // on the same device as / here, or on another: both are handled
-    struct stat rootStat {}, treeStat {};
+    testing::TempTree tree; // on the same device as / here, or on another: both are handled
+    struct stat rootStat {
+    }, treeStat{};
     ASSERT_EQ(stat("/", &rootStat), 0);
     ASSERT_EQ(stat(tree.Root().c_str(), &treeStat), 0);
     const std::vector<std::string> roots = DefaultDriveRoots({
         {"/", "ext4", "254:0"},
         {"/sys", "sysfs", "0:22"},
         {"/no/such/mount", "ext4", "8:3"},
-        {"/proc", "ext4", "0:21"},  // another device that claims to be local: D:
-        {"/proc/self", "ext4", "0:21"},  // same device again: no second letter
+        {"/proc", "ext4", "0:21"},      // another device that claims to be local: D:
+        {"/proc/self", "ext4", "0:21"}, // same device again: no second letter
         {tree.Root(), "xfs", "9:9"},
     });
     ASSERT_EQ(roots.size(), 26u);
@@ -82,5 +83,5 @@ TEST(DriveTable, MapsLettersAndFindsTheOwnerOfHostPaths) {
     EXPECT_FALSE(DriveOfHostPath("/usr").has_value());
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

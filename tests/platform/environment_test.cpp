@@ -22,18 +22,19 @@ TEST(Environment, PathListsReadInDosForm) {
         {"/home/user", "C:\\home\\user"},
         {tree.Root() + "/tools:relative", "D:\\tools;relative"},
         {"en_US.UTF-8", "en_US.UTF-8"},
-        {"a:b", "a:b"},                                           // no absolute part
-        {"http://proxy:8080", "http://proxy:8080"},               // a URL, not a path list
+        {"a:b", "a:b"},                             // no absolute part
+        {"http://proxy:8080", "http://proxy:8080"}, // a URL, not a path list
         {"/usr/bin::/bin", "C:\\usr\\bin;;C:\\bin"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(HostValueToDos(c.host), c.dos) << c.host;
+    for (const Case& c : cases)
+        EXPECT_EQ(HostValueToDos(c.host), c.dos) << c.host;
 
     setenv("QOB_TEST_PATH", "/usr/bin:/bin", 1);
     std::string value;
     ASSERT_EQ(ScanEnv("QOB_TEST_PATH", value), NO_ERROR);
     EXPECT_EQ(value, "C:\\usr\\bin;C:\\bin");
-    ASSERT_EQ(ScanEnv("qob_test_path", value), NO_ERROR);  // case-insensitive fallback
+    ASSERT_EQ(ScanEnv("qob_test_path", value), NO_ERROR); // case-insensitive fallback
     EXPECT_EQ(value, "C:\\usr\\bin;C:\\bin");
     unsetenv("QOB_TEST_PATH");
     EXPECT_EQ(ScanEnv("QOB_TEST_PATH", value), ERROR_ENVVAR_NOT_FOUND);
@@ -44,7 +45,7 @@ TEST(Environment, SearchPathFindsTheFirstDirectoryHoldingTheName) {
     testing::TempTree tree;
     tree.MakeDir("One");
     tree.MakeDir("Two");
-    tree.MakeDir("Two/QOB.HLP");  // a directory of that name does not count
+    tree.MakeDir("Two/QOB.HLP"); // a directory of that name does not count
     tree.MakeDir("Three");
     tree.WriteFile("Three/Qob.hlp", "help");
     tree.WriteFile("One/other.txt", "");
@@ -69,5 +70,5 @@ TEST(Environment, SearchPathFindsTheFirstDirectoryHoldingTheName) {
               ERROR_ENVVAR_NOT_FOUND);
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

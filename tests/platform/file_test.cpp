@@ -48,7 +48,7 @@ TEST_F(FileTest, OpenAnswersTheCodesCallersTest) {
         {"D:\\Nope\\missing.txt", OpenMode::ReadOnly, ERROR_PATH_NOT_FOUND},
         {"D:\\Nope\\new.txt", OpenMode::CreateReplace, ERROR_PATH_NOT_FOUND},
         {"D:\\Dir", OpenMode::ReadOnly, ERROR_ACCESS_DENIED},
-        {"D:\\Dir\\pipe", OpenMode::ReadOnly, ERROR_ACCESS_DENIED},  // would block
+        {"D:\\Dir\\pipe", OpenMode::ReadOnly, ERROR_ACCESS_DENIED}, // would block
         {"D:\\Dir\\pipe", OpenMode::CreateReplace, ERROR_ACCESS_DENIED},
         {"D:\\Dir\\ro.txt", OpenMode::ReadOnly, NO_ERROR},
         {"D:\\Dir\\ro.txt", OpenMode::WriteOnly, ERROR_ACCESS_DENIED},
@@ -57,8 +57,7 @@ TEST_F(FileTest, OpenAnswersTheCodesCallersTest) {
         {"D:\\Dir\\dangling", OpenMode::ReadOnly, ERROR_OPEN_FAILED},
         {"D:\\Dir\\dangling", OpenMode::CreateReplace, ERROR_ACCESS_DENIED},
         {"Q:\\x", OpenMode::ReadOnly, ERROR_INVALID_DRIVE},
-        {"D:\\" + std::string(300, 'n'), OpenMode::CreateReplace,
-         ERROR_FILENAME_EXCED_RANGE},
+        {"D:\\" + std::string(300, 'n'), OpenMode::CreateReplace, ERROR_FILENAME_EXCED_RANGE},
     };
     for (const Case& c : cases) {
         File file;
@@ -67,7 +66,7 @@ TEST_F(FileTest, OpenAnswersTheCodesCallersTest) {
     }
     EXPECT_EQ(Contents("Dir/ro.txt"), "keep");
 
-    File device;  // devices are never opened, whichever way
+    File device; // devices are never opened, whichever way
     EXPECT_EQ(OpenHostFile("/dev/null", OpenMode::ReadOnly, device), ERROR_ACCESS_DENIED);
     EXPECT_EQ(OpenHostFile("/dev/zero", OpenMode::ReadWrite, device), ERROR_ACCESS_DENIED);
 }
@@ -110,13 +109,13 @@ TEST_F(FileTest, NameOperationsAnswerTheirCodes) {
     EXPECT_EQ(DeleteFile("D:\\Dir\\Text.txt"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(DeleteFile("D:\\Nope\\x"), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(DeleteFile("D:\\Dir\\Empty"), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(DeleteFile("D:\\Dir\\dangling"), NO_ERROR);  // the link itself
+    EXPECT_EQ(DeleteFile("D:\\Dir\\dangling"), NO_ERROR); // the link itself
 
     EXPECT_EQ(CreateDir("D:\\Dir\\New"), NO_ERROR);
     EXPECT_EQ(CreateDir("D:\\DIR\\NEW"), ERROR_ACCESS_DENIED);
     EXPECT_EQ(CreateDir("D:\\Nope\\New"), ERROR_PATH_NOT_FOUND);
 
-    EXPECT_EQ(DeleteDir("D:\\Dir"), ERROR_ACCESS_DENIED);  // not empty
+    EXPECT_EQ(DeleteDir("D:\\Dir"), ERROR_ACCESS_DENIED); // not empty
     EXPECT_EQ(DeleteDir("D:\\Dir\\ro.txt"), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(DeleteDir("D:\\Dir\\Gone"), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(DeleteDir("D:\\"), ERROR_ACCESS_DENIED);
@@ -129,7 +128,7 @@ TEST_F(FileTest, NameOperationsAnswerTheirCodes) {
     EXPECT_EQ(MoveFile("D:\\Dir\\a.txt", "D:\\Dir\\b.txt"), NO_ERROR);
     EXPECT_EQ(Contents("Dir/b.txt"), "a");
     EXPECT_EQ(MoveFile("D:\\Dir\\b.txt", "D:\\Dir\\ro.txt"), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(MoveFile("D:\\Dir\\b.txt", "D:\\Dir\\B.TXT"), NO_ERROR);  // a change of case
+    EXPECT_EQ(MoveFile("D:\\Dir\\b.txt", "D:\\Dir\\B.TXT"), NO_ERROR); // a change of case
     EXPECT_EQ(Contents("Dir/B.TXT"), "a");
     EXPECT_EQ(MoveFile("D:\\Dir\\none", "D:\\Dir\\x"), ERROR_FILE_NOT_FOUND);
 }
@@ -155,7 +154,7 @@ TEST_F(FileTest, AttributesAndPathInformation) {
     EXPECT_EQ(status.attrFile, FILE_ARCHIVED);
     struct stat after {};
     ASSERT_EQ(stat(tree.Path("Dir/Text.txt").c_str(), &after), 0);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);  // dates are kept
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec); // dates are kept
     EXPECT_EQ(SetPathAttributes("D:\\Dir\\none", FILE_NORMAL), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(SetPathAttributes("D:\\Dir\\Text.txt", 0x100), ERROR_INVALID_PARAMETER);
 }
@@ -178,10 +177,11 @@ TEST_F(FileTest, ReplacingContentsIsWholeAndKeepsPermissionsAndLinks) {
     // No temporary file is left behind.
     int count = 0;
     DIR* dir = opendir(tree.Path("Dir").c_str());
-    while (dirent* entry = readdir(dir)) count += std::string(entry->d_name).starts_with(".qob");
+    while (dirent* entry = readdir(dir))
+        count += std::string(entry->d_name).starts_with(".qob");
     closedir(dir);
     EXPECT_EQ(count, 0);
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

@@ -25,7 +25,7 @@ TEST_F(MutexTest, RequestsTimeOutAndOnlyTheOwnerReleases) {
     Mutex mutex;
     EXPECT_EQ(mutex.Release(), ERROR_NOT_OWNER);
     ASSERT_EQ(mutex.Request(SEM_IMMEDIATE_RETURN), NO_ERROR);
-    ASSERT_EQ(mutex.Request(10), NO_ERROR);  // the owner may ask again
+    ASSERT_EQ(mutex.Request(10), NO_ERROR); // the owner may ask again
     std::thread other([&] {
         EXPECT_EQ(mutex.Request(10), ERROR_TIMEOUT);
         EXPECT_EQ(mutex.Release(), ERROR_NOT_OWNER);
@@ -33,7 +33,7 @@ TEST_F(MutexTest, RequestsTimeOutAndOnlyTheOwnerReleases) {
     });
     other.join();
     EXPECT_EQ(mutex.Release(), NO_ERROR);
-    EXPECT_TRUE(mutex.IsOwnedByCaller());  // one request still counts
+    EXPECT_TRUE(mutex.IsOwnedByCaller()); // one request still counts
     EXPECT_EQ(mutex.Release(), NO_ERROR);
     EXPECT_FALSE(mutex.IsOwnedByCaller());
     EXPECT_EQ(mutex.Release(), ERROR_NOT_OWNER);
@@ -59,7 +59,10 @@ TEST_F(MutexTest, ProtocolRetriesAfterTimeoutsUntilTheHolderLetsGo) {
     EXPECT_FALSE(wrongly);
 
     ASSERT_EQ(mutex.Request(SEM_INDEFINITE_WAIT), NO_ERROR);
-    std::thread counter([&] { EXPECT_EQ(RequestMutex(mutex, &attempts), NO_ERROR); mutex.Release(); });
+    std::thread counter([&] {
+        EXPECT_EQ(RequestMutex(mutex, &attempts), NO_ERROR);
+        mutex.Release();
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     mutex.Release();
     counter.join();
@@ -82,10 +85,11 @@ TEST_F(MutexTest, ExcludesManyThreads) {
                 --inside;
             }
         });
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     EXPECT_EQ(total, 1600);
     EXPECT_EQ(worst, 1);
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

@@ -55,5 +55,5 @@ TEST(ReturnCodes, MapsErrnoPerOperation) {
             << "errno " << c.errnoValue << " operation " << static_cast<int>(c.operation);
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

@@ -55,5 +55,5 @@ TEST(FileHandles, RaisesTheLimitButNeverLowersIt) {
     EXPECT_EQ(SetMaxFH(0), ERROR_INVALID_PARAMETER);
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

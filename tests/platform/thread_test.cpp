@@ -58,11 +58,12 @@ TEST(Threads, StartWithTheirIdAndAtLeastTheAskedStack) {
 
 TEST(Beep, GoesToTheInstalledSink) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;
-    BeepSink previous = SetBeepSink([&](std::uint32_t f, std::uint32_t d) { calls.emplace_back(f, d); });
+    BeepSink previous =
+        SetBeepSink([&](std::uint32_t f, std::uint32_t d) { calls.emplace_back(f, d); });
     EXPECT_EQ(Beep(440, 100), NO_ERROR);
     EXPECT_EQ(Beep(50, 50), NO_ERROR);
     SetBeepSink(std::move(previous));
-    EXPECT_EQ(Beep(1000, 10), NO_ERROR);  // no longer recorded
+    EXPECT_EQ(Beep(1000, 10), NO_ERROR); // no longer recorded
     EXPECT_EQ(calls, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{440, 100}, {50, 50}}));
 }
 
@@ -99,5 +100,5 @@ TEST(InstanceLock, OneHolderAtATimeAndNoStaleLock) {
         unsetenv("XDG_RUNTIME_DIR");
 }
 
-}  // namespace
-}  // namespace qob::platform
+} // namespace
+} // namespace qob::platform

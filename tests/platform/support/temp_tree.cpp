@@ -17,7 +17,7 @@ namespace qob::platform::testing {
 namespace {
 
 int RemoveOne(const char* path, const struct stat*, int, struct FTW*) {
-    chmod(path, 0700);  // read-only directories would keep their contents
+    chmod(path, 0700); // read-only directories would keep their contents
     return remove(path);
 }
 
@@ -25,7 +25,7 @@ void Check(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error("test tree: cannot " + what);
 }
 
-}  // namespace
+} // namespace
 
 TempTree::TempTree() {
     std::string pattern = "/tmp/qob-platform-XXXXXX";
@@ -35,9 +35,13 @@ TempTree::TempTree() {
     root_ = real;
 }
 
-TempTree::~TempTree() { nftw(root_.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS); }
+TempTree::~TempTree() {
+    nftw(root_.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+}
 
-std::string TempTree::Path(const std::string& relative) const { return root_ + "/" + relative; }
+std::string TempTree::Path(const std::string& relative) const {
+    return root_ + "/" + relative;
+}
 
 void TempTree::WriteFile(const std::string& relative, const std::string& contents) const {
     std::ofstream out(Path(relative), std::ios::binary);
@@ -69,4 +73,4 @@ void TempTree::MapAsDrive(char letter) const {
     ResetCurrentDirectories(static_cast<std::uint32_t>(letter - 'A' + 1));
 }
 
-}  // namespace qob::platform::testing
+} // namespace qob::platform::testing

@@ -34,4 +34,4 @@ private:
     std::string root_;
 };
 
-}  // namespace qob::platform::testing
+} // namespace qob::platform::testing
