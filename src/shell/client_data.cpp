@@ -6,6 +6,7 @@
 
 #include "platform/file_handles.h"
 #include "shell/profile_calls.h"
+#include "system/system_services.h"
 
 namespace qob {
 
@@ -37,10 +38,13 @@ std::unique_ptr<ClientData> CreateClientData(const Settings& settings,
     // Every record starts with its initial values; only two of them come from the profile.
     auto records = std::make_unique<ClientData>();
     records->workingOptions = ReadWorkingOptions(settings);
+    auto threads = static_cast<std::uint32_t>(records->workingOptions.ThreadsLimit);
     if (services.ensureFileHandles)
         services.ensureFileHandles(records->workingOptions.ThreadsLimit);
+    else if (services.messages)
+        EnsureFileHandles(threads, *services.messages);
     else
-        platform::SetMaxFH(static_cast<std::uint32_t>(records->workingOptions.ThreadsLimit));
+        platform::SetMaxFH(threads);
 
     SystemPaths system = services.system;
     if (!system.activeDesktopPath && !system.bootDrive) system = HostSystemPaths();

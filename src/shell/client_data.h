@@ -14,6 +14,8 @@
 
 namespace qob {
 
+class MessageService;
+
 // The records in their order. None is replaced while the object lives; only fields change.
 struct ClientData {
     ExtSearchOptions extSearchOptions;
@@ -44,9 +46,10 @@ struct ClientData {
 
 // What creating the records asks of the rest of the program.
 struct ClientDataServices {
-    // Raises the process's file-handle limit to at least the threads limit; the platform's
-    // limit call when not set.
+    // Raises the process's file-handle limit to at least the threads limit. When not set:
+    // EnsureFileHandles reporting to `messages`, or without messages the platform's limit call.
     std::function<void(std::int32_t)> ensureFileHandles;
+    MessageService* messages = nullptr;
     // The desktop and boot drive for the results folder path; the host's when not set.
     SystemPaths system;
 };

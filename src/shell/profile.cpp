@@ -244,7 +244,7 @@ std::string ProfileDamageMessage(const std::string& profilePath, const ProfileOp
     return text + ".";
 }
 
-std::string ProgramDirectory() {
+std::string ProgramHostDirectory() {
     char buffer[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0) return ".";

@@ -85,8 +85,8 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 // The message the user is shown once when the profile file was found damaged.
 std::string ProfileDamageMessage(const std::string& profilePath, const ProfileOpenResult& result);
 
-// The directory of the running program file.
-std::string ProgramDirectory();
+// The host directory of the running program file.
+std::string ProgramHostDirectory();
 
 // Where QOB.INI lives: beside the program when that directory is writable, else
 // $XDG_CONFIG_HOME/qob/QOB.INI (~/.config/qob/QOB.INI), whose directory is created.

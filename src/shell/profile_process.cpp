@@ -29,7 +29,7 @@ ProfileOpenResult OpenProgramProfile(const std::string& path) {
 }
 
 ProfileOpenResult OpenProgramProfile() {
-    return OpenProgramProfile(ProfileLocation(ProgramDirectory()));
+    return OpenProgramProfile(ProfileLocation(ProgramHostDirectory()));
 }
 
 Profile& ProgramProfile() {

@@ -9,7 +9,6 @@ namespace qob {
 
 namespace {
 
-constexpr std::size_t kHistoryLimit = 100;
 constexpr std::size_t kDriveItemLength = 5;
 
 void SelectItem(DriveList& drives, const std::string& text) {
@@ -33,14 +32,14 @@ void RestoreSearchFields(const Settings& settings, SearchInputs& inputs, StringS
         inputs.Pattern = pattern.substr(0, kPatternLimit);
 
     PathItems stored = settings.QueryPathItems();
-    for (const std::string& entry : stored.Entries) extras.pathHistory.push_back(entry);
-    if (stored.Index >= 0 &&
-        static_cast<std::size_t>(stored.Index) < extras.pathHistory.size()) {
-        const std::string& entry = extras.pathHistory[static_cast<std::size_t>(stored.Index)];
-        if (!entry.empty()) {
-            inputs.Drives.SelectDrive(DriveItemText(entry[0]));
-            inputs.SearchPath = entry.size() > 3 ? entry.substr(3, kSearchPathLimit) : "";
-        }
+    std::vector<std::string> entries = extras.pathHistory.Entries();
+    entries.insert(entries.end(), stored.Entries.begin(), stored.Entries.end());
+    extras.pathHistory.SetEntries(std::move(entries));
+    const std::vector<std::string>& history = extras.pathHistory.Entries();
+    if (stored.Index >= 0 && static_cast<std::size_t>(stored.Index) < history.size()) {
+        const std::string& entry = history[static_cast<std::size_t>(stored.Index)];
+        if (!entry.empty())
+            inputs.SearchPath = PickSearchPath(entry, inputs.Drives).substr(0, kSearchPathLimit);
     }
 
     if (std::string text = settings.QuerySearchText(); !text.empty()) string1.Text = text;
@@ -55,38 +54,12 @@ void RestoreSearchFields(const Settings& settings, SearchInputs& inputs, StringS
     extras.wpsFolder = settings.QueryWpsFolder() != 0 ? 1 : 0;
 }
 
-void StorePathInHistory(const SearchInputs& inputs, std::vector<std::string>& history,
-                        MessageService* messages) {
-    if (inputs.SearchPath.empty()) return;
-    int selected = inputs.Drives.SelectedCount();
-    if (selected == 0) {
-        if (messages)
-            ShowError(*messages,
-                      "You didn't specify a drive to search on. The searchpath will be stored if "
-                      "you select a drive from the drives listbox.");
-        return;
-    }
-    if (selected > 1) {
-        if (messages)
-            ShowError(*messages,
-                      "You selected more then one drive in the drives listbox. The searchpath will "
-                      "be stored if you select one drive from the drives listbox.");
-        return;
-    }
-    std::string entry = DrivePath(inputs.Drives.LetterAt(inputs.Drives.NextSelectedDrive(-1)),
-                                  inputs.SearchPath)
-                            .substr(0, kPathItemLength);
-    if (std::find(history.begin(), history.end(), entry) == history.end())
-        history.insert(history.begin(), entry);
-    if (history.size() > kHistoryLimit) history.resize(kHistoryLimit);
-}
-
 void SaveSearchFields(const Settings& settings, const SearchInputs& inputs,
                       const StringSlot& string1, SearchFieldExtras& extras,
-                      MessageService* messages) {
+                      MessageService& messages) {
     Profile::WriteBatch batch(settings.profile());
     settings.WriteDosPattern(inputs.Pattern);
-    StorePathInHistory(inputs, extras.pathHistory, messages);
+    extras.pathHistory.StoreSearchPath(inputs.SearchPath, inputs.Drives, messages);
     settings.WriteSearchText(string1.Text);
     settings.WriteReplaceText(string1.ReplaceText);
     settings.WriteIcons(extras.showIcons);
@@ -100,8 +73,8 @@ void SaveSearchFields(const Settings& settings, const SearchInputs& inputs,
 
     PathItems items;
     items.Index = -1;
-    std::size_t count = std::min(extras.pathHistory.size(), kPathItemSlots);
-    items.Entries.assign(extras.pathHistory.begin(), extras.pathHistory.begin() + count);
+    const std::vector<std::string>& history = extras.pathHistory.Entries();
+    items.Entries.assign(history.begin(), history.begin() + std::min(history.size(), kPathItemSlots));
     if (first != -1) {
         std::string current = DrivePath(inputs.Drives.LetterAt(first), inputs.SearchPath);
         auto it = std::find(items.Entries.begin(), items.Entries.end(), current);

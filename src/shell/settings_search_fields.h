@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/search_criteria.h"
+#include "search/search_path_history.h"
 #include "shell/settings.h"
 
 namespace qob {
@@ -16,7 +17,7 @@ class MessageService;
 
 // The fields beyond SearchInputs and string 1 that the routines fill and read.
 struct SearchFieldExtras {
-    std::vector<std::string> pathHistory;  // the list of the search path box, newest first
+    SearchPathHistory pathHistory;         // the list of the search path box
     std::int32_t showIcons = 0;            // check box "Show icons" and its shell flag
     std::int32_t wpsFolder = 0;            // check box "WPS Folder" and its shell flag
 };
@@ -28,16 +29,10 @@ struct SearchFieldExtras {
 void RestoreSearchFields(const Settings& settings, SearchInputs& inputs, StringSlot& string1,
                          SearchFieldExtras& extras);
 
-// Adds "X:\path" for the one selected drive at the top of the history unless it is there
-// already, keeping at most 100 entries. Nothing for an empty path; with no drive or several
-// drives selected the user is told (when messages is given) and nothing is stored.
-void StorePathInHistory(const SearchInputs& inputs, std::vector<std::string>& history,
-                        MessageService* messages);
-
 // Writes the fields to the profile (in one write of the file), adding the current path to the
-// history first.
+// history first (which may tell the user that not exactly one drive is selected).
 void SaveSearchFields(const Settings& settings, const SearchInputs& inputs,
                       const StringSlot& string1, SearchFieldExtras& extras,
-                      MessageService* messages);
+                      MessageService& messages);
 
 }  // namespace qob

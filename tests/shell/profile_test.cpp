@@ -121,7 +121,7 @@ TEST(Profile, LocationBesideTheProgramElseInTheConfigDirectory) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("config/qob")));
     if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_FALSE(ProgramDirectory().empty());
+    EXPECT_FALSE(ProgramHostDirectory().empty());
 }
 
 class PrfCalls : public ::testing::Test {

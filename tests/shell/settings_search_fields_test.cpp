@@ -31,9 +31,9 @@ TEST(SearchFields, SurviveARestart) {
     before.inputs.Drives.SelectDrive("[-D-]");
     before.string1.Text = "needle";
     before.string1.ReplaceText = "thread";
-    before.extras.pathHistory = {"C:\\OLD"};
+    before.extras.pathHistory.SetEntries({"C:\\OLD"});
     before.extras.showIcons = 1;
-    SaveSearchFields(settings, before.inputs, before.string1, before.extras, &messages);
+    SaveSearchFields(settings, before.inputs, before.string1, before.extras, messages);
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(settings.QueryDrives(), "[-D-]");
     EXPECT_EQ(settings.QueryPathItems().Index, 0);
@@ -41,7 +41,8 @@ TEST(SearchFields, SurviveARestart) {
     Window after;
     RestoreSearchFields(settings, after.inputs, after.string1, after.extras);
     EXPECT_EQ(after.inputs.Pattern, "*.CPP");
-    EXPECT_EQ(after.extras.pathHistory, (std::vector<std::string>{"D:\\WORK\\SRC", "C:\\OLD"}));
+    EXPECT_EQ(after.extras.pathHistory.Entries(),
+              (std::vector<std::string>{"D:\\WORK\\SRC", "C:\\OLD"}));
     EXPECT_EQ(after.inputs.SearchPath, "WORK\\SRC");
     EXPECT_EQ(after.Selected(), "D");
     EXPECT_EQ(after.string1.Text, "needle");
@@ -57,7 +58,7 @@ TEST(SearchFields, FreshProfileAndDrivesThatNoLongerExist) {
     fresh.inputs.Drives.SelectDrive("[-C-]");
     RestoreSearchFields(settings, fresh.inputs, fresh.string1, fresh.extras);
     EXPECT_EQ(fresh.inputs.Pattern, "*");
-    EXPECT_TRUE(fresh.extras.pathHistory.empty());
+    EXPECT_TRUE(fresh.extras.pathHistory.Entries().empty());
     EXPECT_EQ(fresh.Selected(), "");  // every drive is deselected first
     EXPECT_TRUE(fresh.string1.Text.empty());
 
@@ -69,43 +70,33 @@ TEST(SearchFields, FreshProfileAndDrivesThatNoLongerExist) {
     EXPECT_EQ(later.extras.showIcons, 1);
 }
 
-TEST(SearchFields, PathHistoryNeedsExactlyOneDrive) {
-    struct Case {
-        const char* name;
-        std::string drives;  // selected letters
-        std::string path;
-        std::vector<std::string> history;
-        std::vector<std::string> expected;
-        std::size_t messageCount;
-    } cases[] = {
-        {"no path", "C", "", {"C:\\A"}, {"C:\\A"}, 0},
-        {"no drive", "", "X", {}, {}, 1},
-        {"two drives", "CD", "X", {}, {}, 1},
-        {"already there", "C", "A", {"D:\\B", "C:\\A"}, {"D:\\B", "C:\\A"}, 0},
-        {"new at the top", "E", "NEW", {"C:\\A"}, {"E:\\NEW", "C:\\A"}, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Window w;
-        for (int i = 0; i < w.inputs.Drives.Count(); ++i)
-            w.inputs.Drives.SetSelected(i, c.drives.find(w.inputs.Drives.LetterAt(i)) != std::string::npos);
-        w.inputs.SearchPath = c.path;
-        std::vector<std::string> history = c.history;
-        RecordingMessageService messages;
-        StorePathInHistory(w.inputs, history, &messages);
-        EXPECT_EQ(history, c.expected);
-        EXPECT_EQ(messages.Texts().size(), c.messageCount);
-    }
+TEST(SearchFields, SavingWithSeveralDrivesKeepsTheHistoryAndMarksNoEntry) {
+    auto profile = Profile::InMemory();
+    Settings settings(*profile);
+    RecordingMessageService messages;
+    Window w;
+    w.inputs.Drives.SetSelected(1, true);
+    w.inputs.Drives.SetSelected(3, true);
+    w.inputs.SearchPath = "OLD";
+    w.extras.pathHistory.SetEntries({"C:\\OLD"});
+    SaveSearchFields(settings, w.inputs, w.string1, w.extras, messages);
+    EXPECT_EQ(messages.Texts().size(), 1u);  // more than one drive: nothing stored
+    EXPECT_EQ(settings.QueryDrives(), "[-C-][-E-]");
+    PathItems items = settings.QueryPathItems();
+    EXPECT_EQ(items.Entries, std::vector<std::string>{"C:\\OLD"});
+    EXPECT_EQ(items.Index, 0);  // the first selected drive with the path is in the list
 
-    Window full;
-    full.inputs.Drives.SelectDrive("[-C-]");
-    full.inputs.SearchPath = "NEWEST";
-    std::vector<std::string> history;
-    for (int i = 0; i < 100; ++i) history.push_back("D:\\P" + std::to_string(i));
-    StorePathInHistory(full.inputs, history, nullptr);
-    ASSERT_EQ(history.size(), 100u);
-    EXPECT_EQ(history.front(), "C:\\NEWEST");
-    EXPECT_EQ(history.back(), "D:\\P98");
+    w.inputs.SearchPath = "ELSEWHERE";
+    w.inputs.Drives.SetSelected(3, false);
+    SaveSearchFields(settings, w.inputs, w.string1, w.extras, messages);
+    items = settings.QueryPathItems();
+    EXPECT_EQ(items.Entries, (std::vector<std::string>{"C:\\ELSEWHERE", "C:\\OLD"}));
+    EXPECT_EQ(items.Index, 0);
+
+    w.inputs.Drives.SetSelected(1, false);
+    SaveSearchFields(settings, w.inputs, w.string1, w.extras, messages);
+    EXPECT_EQ(settings.QueryPathItems().Index, -1);  // no drive selected
+    EXPECT_EQ(settings.QueryDrives(), "");
 }
 
 }  // namespace
