@@ -1,0 +1,213 @@
+// A content search runs as a task on a small pool of worker threads (never more than the
+// allowed number of content searches); a task counts as started when the driver hands it over
+// and as finished when its file is done, so the admission rules see exactly the searches that
+// one thread per file would have running. Waits that used to poll are woken as soon as a
+// search finishes, and otherwise poll as before.
+#include "search/scheduler.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/mutex.h"
+#include "platform/thread.h"
+#include "search/search_mutexes.h"
+#include "system/message_service.h"
+#include "system/text_utils.h"
+
+namespace qob {
+
+namespace {
+
+constexpr size_t kContentStack = 32768;
+
+// Runs body with the mutex held when there is one (tests may run without).
+template <typename Body>
+void Guarded(platform::Mutex* mutex, Body body) {
+  if (!mutex) {
+    body();
+    return;
+  }
+  platform::MutexLock lock(*mutex);
+  body();
+}
+
+}  // namespace
+
+struct ContentScheduler::Pool {
+  std::mutex mutex;
+  std::condition_variable work;
+  std::condition_variable exited;
+  std::deque<ContentJob> jobs;
+  uint32_t live = 0;
+  uint32_t idle = 0;
+  uint32_t maxWorkers = 1;
+  bool shutdown = false;
+};
+
+ContentScheduler::ContentScheduler(const ContentSearchEnv& env)
+    : env_(env), pool_(std::make_shared<Pool>()) {
+  uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, env.Options->ThreadsLimit));
+  if (env.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
+  const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+  pool_->maxWorkers = std::min(limit, cores);
+}
+
+ContentScheduler::~ContentScheduler() {
+  std::unique_lock<std::mutex> lock(pool_->mutex);
+  pool_->shutdown = true;
+  pool_->work.notify_all();
+  pool_->exited.wait(lock, [this] { return pool_->live == 0; });
+}
+
+uint32_t ContentScheduler::Running() const {
+  return env_.Run->ThreadsStarted.load() - env_.Run->ThreadsFinished.load();
+}
+
+void ContentScheduler::CountStarted() {
+  SearchMutexes* m = env_.Mutexes;
+  Guarded(m ? &m->StartedCountMutex : nullptr, [&] { ++env_.Run->ThreadsStarted; });
+  peakRunning_ = std::max(peakRunning_, Running());
+}
+
+void ContentScheduler::CountFinished(const ContentJob& job) {
+  SearchMutexes* m = env_.Mutexes;
+  SearchRun& run = *env_.Run;
+  Guarded(m ? &m->FinishedCountMutex : nullptr, [&] {
+    ++run.ThreadsFinished;
+    ++run.FilesDone;
+  });
+  if (env_.Options->ScheduleMethod == 1)
+    Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
+  if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
+  {
+    std::lock_guard<std::mutex> lock(changeMutex_);
+    ++finishedEvents_;
+  }
+  changed_.notify_all();
+}
+
+void ContentScheduler::WaitForChange(std::chrono::milliseconds most) {
+  std::unique_lock<std::mutex> lock(changeMutex_);
+  const uint64_t seen = finishedEvents_;
+  changed_.wait_for(lock, most, [&] { return finishedEvents_ != seen; });
+}
+
+void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentScheduler* owner) {
+  const platform::ReturnCode rc =
+      platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_IDLETIME, -31);
+  if (rc != platform::NO_ERROR)
+    ShowError(*owner->env_.Messages,
+              FormatText("DosSetPriority error. Returncode is %i.", static_cast<int>(rc)));
+  for (;;) {
+    std::unique_lock<std::mutex> lock(pool->mutex);
+    ++pool->idle;
+    pool->work.wait(lock, [&] { return pool->shutdown || !pool->jobs.empty(); });
+    --pool->idle;
+    if (pool->jobs.empty()) {
+      // The owner may be gone once live reaches 0; only the pool is touched from here on.
+      --pool->live;
+      lock.unlock();
+      pool->exited.notify_all();
+      return;
+    }
+    ContentJob job = std::move(pool->jobs.front());
+    pool->jobs.pop_front();
+    lock.unlock();
+    SearchFile(owner->env_, job);
+    owner->CountFinished(job);
+  }
+}
+
+bool ContentScheduler::StartWorkerIfNeeded(platform::ReturnCode& rc) {
+  {
+    std::lock_guard<std::mutex> lock(pool_->mutex);
+    if (pool_->idle >= pool_->jobs.size() || pool_->live >= pool_->maxWorkers) return true;
+    ++pool_->live;
+  }
+  std::shared_ptr<Pool> pool = pool_;
+  const platform::ThreadId id =
+      platform::StartThread([pool, this] { WorkerLoop(pool, this); }, kContentStack, rc);
+  if (id != -1) return true;
+  std::lock_guard<std::mutex> lock(pool_->mutex);
+  --pool_->live;
+  return false;
+}
+
+bool ContentScheduler::ScheduleFile(ContentJob job) {
+  SearchRun& run = *env_.Run;
+  SearchMutexes* m = env_.Mutexes;
+  const WorkingOptions& options = *env_.Options;
+  uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, options.ThreadsLimit));
+  if (env_.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
+  const std::chrono::milliseconds pause(1000);
+
+  if (options.ScheduleMethod == 0) {
+    while (Running() >= limit && !run.StopRequested()) WaitForChange(pause);
+  } else {
+    job.MemoryKB = std::max<uint32_t>(1, static_cast<uint32_t>(job.Size >> 10));
+    if (totalMemoryKB_ < job.MemoryKB) {
+      job.BigFile = true;
+      Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { ++run.BigFiles; });
+    }
+    for (;;) {
+      const uint32_t running = Running();
+      if (running < limit &&
+          (totalMemoryKB_ > run.MemoryInUseKB.load() + job.MemoryKB ||
+           job.Size < static_cast<uint64_t>(static_cast<uint32_t>(options.FileSizeLimit)) ||
+           (run.BigFiles.load() == 1 && running == 0) || run.StopRequested()))
+        break;
+      WaitForChange(pause);
+    }
+    Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB += job.MemoryKB; });
+  }
+  auto giveBack = [&] {
+    if (options.ScheduleMethod == 1)
+      Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
+    if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
+  };
+  if (run.StopRequested()) {
+    giveBack();
+    return false;
+  }
+  // Counted before the hand-over, so that the file cannot finish before it has started.
+  CountStarted();
+  {
+    std::lock_guard<std::mutex> lock(pool_->mutex);
+    pool_->jobs.push_back(std::move(job));
+  }
+  pool_->work.notify_one();
+  platform::ReturnCode rc = platform::NO_ERROR;
+  if (!StartWorkerIfNeeded(rc)) {
+    bool taken = false;
+    ContentJob dropped;
+    {
+      std::lock_guard<std::mutex> lock(pool_->mutex);
+      if (pool_->live == 0 && !pool_->jobs.empty()) {
+        dropped = std::move(pool_->jobs.back());
+        pool_->jobs.pop_back();
+        taken = true;
+      }
+    }
+    if (taken) CountFinished(dropped);
+    ShowError(*env_.Messages,
+              FormatText("Can't start Thread RC = %i. Increase the THREADS parameterin your "
+                         "CONFIG.SYS to the value in the working optionsDialog. Currently are "
+                         "there %i threads defined.",
+                         static_cast<int>(rc),
+                         static_cast<int>(options.ThreadsLimit)));
+    run.Stops.Search = true;
+    return false;
+  }
+  return true;
+}
+
+void ContentScheduler::WaitForDrive() {
+  SearchRun& run = *env_.Run;
+  while (run.ThreadsFinished.load() != run.ThreadsStarted.load())
+    WaitForChange(std::chrono::milliseconds(50));
+  SearchMutexes* m = env_.Mutexes;
+  Guarded(m ? &m->StartedCountMutex : nullptr, [&] { run.ThreadsStarted = 0; });
+  Guarded(m ? &m->FinishedCountMutex : nullptr, [&] { run.ThreadsFinished = 0; });
+}
+
+}  // namespace qob

@@ -1,0 +1,63 @@
+// The content-search scheduler: the driver hands it every candidate file; it holds the driver
+// back while too many content searches run or too much memory is in use, and runs each file's
+// search on a worker thread at idle priority. The counters live in SearchRun and change under
+// their mutexes; WaitForDrive lets the driver wait for a drive's files.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "platform/return_codes.h"
+#include "search/content_search.h"
+
+namespace qob {
+
+struct SearchMutexes;
+
+class ContentScheduler {
+ public:
+  // env must outlive the scheduler; env.Run, env.Options, env.Messages and env.Mutexes are used.
+  explicit ContentScheduler(const ContentSearchEnv& env);
+  // Waits until every worker has ended.
+  ~ContentScheduler();
+  ContentScheduler(const ContentScheduler&) = delete;
+  ContentScheduler& operator=(const ContentScheduler&) = delete;
+
+  // The memory budget: physical memory in KB.
+  void SetTotalMemoryKB(uint32_t kb) { totalMemoryKB_ = kb; }
+
+  // Waits for room, then starts the file's content search. False when the search was stopped
+  // (the job is dropped) or no thread could be started (the search is stopped).
+  bool ScheduleFile(ContentJob job);
+
+  // Waits until every content search started for this drive has finished, then sets both
+  // counts back to 0.
+  void WaitForDrive();
+
+  // The most content searches that ran (were started and not finished) at once.
+  uint32_t PeakRunning() const { return peakRunning_; }
+
+ private:
+  struct Pool;
+  uint32_t Running() const;
+  void CountStarted();
+  void CountFinished(const ContentJob& job);
+  bool StartWorkerIfNeeded(platform::ReturnCode& rc);
+  static void WorkerLoop(const std::shared_ptr<Pool>& pool, ContentScheduler* owner);
+  void WaitForChange(std::chrono::milliseconds most);
+
+  const ContentSearchEnv& env_;
+  uint32_t totalMemoryKB_ = 1;
+  uint32_t peakRunning_ = 0;
+  std::shared_ptr<Pool> pool_;
+  // Woken whenever a content search finishes.
+  std::mutex changeMutex_;
+  std::condition_variable changed_;
+  uint64_t finishedEvents_ = 0;
+};
+
+}  // namespace qob
