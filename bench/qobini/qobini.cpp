@@ -39,7 +39,8 @@ void PrintValue(const ProfileBytes& v) {
     }
     std::printf("<%zu bytes>", v.size());
     if (!v.empty()) std::fputc(' ', stdout);
-    for (std::uint8_t b : v) std::printf("%02X", b);
+    for (std::uint8_t b : v)
+        std::printf("%02X", b);
     std::fputc('\n', stdout);
 }
 
@@ -81,7 +82,8 @@ bool ParseHex(const char* text, ProfileBytes& out) {
     }
     if (digits.size() % 2) return false;
     for (std::size_t i = 0; i < digits.size(); i += 2)
-        out.push_back(static_cast<std::uint8_t>(HexDigit(digits[i]) * 16 + HexDigit(digits[i + 1])));
+        out.push_back(
+            static_cast<std::uint8_t>(HexDigit(digits[i]) * 16 + HexDigit(digits[i + 1])));
     return true;
 }
 
@@ -121,7 +123,8 @@ int Change(const std::string& path, int argc, char** argv) {
     auto profile = OpenForChange(path);
     if (!profile) return 1;
     if (command == "delete") {
-        bool removed = argc == 4 ? profile->DeleteApp(argv[3]) : profile->DeleteKey(argv[3], argv[4]);
+        bool removed =
+            argc == 4 ? profile->DeleteApp(argv[3]) : profile->DeleteKey(argv[3], argv[4]);
         if (!removed) {
             std::fprintf(stderr, "qobini: no such %s\n", argc == 4 ? "application" : "key");
             return 1;
@@ -129,7 +132,8 @@ int Change(const std::string& path, int argc, char** argv) {
         return 0;
     }
     if (value.size() > qob::kProfileMaxValueSize) {
-        std::fprintf(stderr, "qobini: a value holds at most %zu bytes\n", qob::kProfileMaxValueSize);
+        std::fprintf(stderr, "qobini: a value holds at most %zu bytes\n",
+                     qob::kProfileMaxValueSize);
         return 1;
     }
     if (!profile->Write(argv[3], argv[4], value)) {
@@ -139,7 +143,7 @@ int Change(const std::string& path, int argc, char** argv) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();

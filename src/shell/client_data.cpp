@@ -15,9 +15,11 @@ namespace {
 std::mutex gRecordsMutex;
 std::shared_ptr<ClientData> gRecords;
 
-std::int32_t DecimalOf(const std::string& text) { return LeadingDecimal(text.data(), text.size()); }
+std::int32_t DecimalOf(const std::string& text) {
+    return LeadingDecimal(text.data(), text.size());
+}
 
-}  // namespace
+} // namespace
 
 WorkingOptions ReadWorkingOptions(const Settings& settings) {
     WorkingOptions w;
@@ -75,4 +77,4 @@ void ReleaseAllRecords() {
     }
 }
 
-}  // namespace qob
+} // namespace qob

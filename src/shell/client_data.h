@@ -69,7 +69,7 @@ WorkingOptions ReadWorkingOptions(const Settings& settings);
 // profile on first use. A worker thread holds the records it works with through
 // AcquireClientData, so releasing them at exit never frees what a worker still reads.
 void CreateAllRecords(const Settings& settings, const ClientDataServices& services = {});
-std::shared_ptr<ClientData> AcquireClientData();  // null before creation and after release
+std::shared_ptr<ClientData> AcquireClientData(); // null before creation and after release
 void ReleaseAllRecords();
 
-}  // namespace qob
+} // namespace qob

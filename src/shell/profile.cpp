@@ -76,7 +76,7 @@ bool MakeDirectories(const std::string& dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-}  // namespace
+} // namespace
 
 bool ReadProfileFile(const std::string& path, ProfileBytes& bytes) {
     return ReadWholeFile(path, bytes) == ReadOutcome::Read;
@@ -94,8 +94,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     while (ok && done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
@@ -148,7 +150,7 @@ std::unique_ptr<Profile> Profile::Open(const std::string& path, ProfileOpenResul
     std::string aside = target + ".damaged";
     if (WriteFileAtomically(aside, bytes)) {
         r.damagedCopyPath = aside;
-        profile->SaveLocked();  // the repaired profile replaces the damaged one
+        profile->SaveLocked(); // the repaired profile replaces the damaged one
     } else {
         // Without a copy of the damaged file, leave it untouched on disk.
         profile->path_.clear();
@@ -166,7 +168,8 @@ std::optional<ProfileBytes> Profile::Query(std::string_view app, std::string_vie
 std::vector<std::string> Profile::AppNames() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> names;
-    for (const ProfileApp& a : store_.Apps()) names.push_back(a.name);
+    for (const ProfileApp& a : store_.Apps())
+        names.push_back(a.name);
     return names;
 }
 
@@ -174,7 +177,8 @@ std::vector<std::string> Profile::KeyNames(std::string_view app) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> names;
     if (const ProfileApp* a = store_.FindApp(app))
-        for (const ProfileKey& k : a->keys) names.push_back(k.name);
+        for (const ProfileKey& k : a->keys)
+            names.push_back(k.name);
     return names;
 }
 
@@ -267,4 +271,4 @@ std::string ProfileLocation(const std::string& programDirectory) {
     return dir + "/QOB.INI";
 }
 
-}  // namespace qob
+} // namespace qob

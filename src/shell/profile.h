@@ -16,23 +16,24 @@
 namespace qob {
 
 enum class ProfileStatus {
-    Opened,      // read as it was
-    Created,     // there was no file; an empty profile was written
-    Damaged,     // the file was damaged: what could be read is kept, the file kept aside
-    CannotRead,  // the file exists but cannot be read; settings work in memory only
-    CannotWrite  // there was no file and none can be written; settings work in memory only
+    Opened,     // read as it was
+    Created,    // there was no file; an empty profile was written
+    Damaged,    // the file was damaged: what could be read is kept, the file kept aside
+    CannotRead, // the file exists but cannot be read; settings work in memory only
+    CannotWrite // there was no file and none can be written; settings work in memory only
 };
 
 struct ProfileOpenResult {
     ProfileStatus status = ProfileStatus::Opened;
-    std::string path;             // the file opened (where a link pointed)
-    std::string damagedCopyPath;  // where a damaged file was kept aside (empty when it could not be)
+    std::string path;            // the file opened (where a link pointed)
+    std::string damagedCopyPath; // where a damaged file was kept aside (empty when it could not be)
 };
 
 class Profile {
 public:
     // Opens (or creates) the profile file at `path`. Always yields a usable profile.
-    static std::unique_ptr<Profile> Open(const std::string& path, ProfileOpenResult* result = nullptr);
+    static std::unique_ptr<Profile> Open(const std::string& path,
+                                         ProfileOpenResult* result = nullptr);
     // A profile that is never written to disk.
     static std::unique_ptr<Profile> InMemory();
 
@@ -70,7 +71,7 @@ private:
 
     mutable std::recursive_mutex mutex_;
     ProfileStore store_;
-    std::string path_;  // empty: in memory only
+    std::string path_; // empty: in memory only
     int batchDepth_ = 0;
     bool pendingSave_ = false;
 };
@@ -92,4 +93,4 @@ std::string ProgramHostDirectory();
 // $XDG_CONFIG_HOME/qob/QOB.INI (~/.config/qob/QOB.INI), whose directory is created.
 std::string ProfileLocation(const std::string& programDirectory);
 
-}  // namespace qob
+} // namespace qob

@@ -35,7 +35,8 @@ std::uint32_t PrfQueryProfileString(HINI ini, const char* app, const char* key,
 
 std::int32_t LeadingDecimal(const char* text, std::size_t length) {
     std::size_t i = 0;
-    while (i < length && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < length && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < length && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     std::int64_t value = 0;
@@ -94,4 +95,4 @@ bool PrfWriteProfileData(HINI ini, const char* app, const char* key, const void*
     return ini->Write(app, key, {static_cast<const std::uint8_t*>(data), size});
 }
 
-}  // namespace qob
+} // namespace qob

@@ -13,7 +13,8 @@ namespace qob {
 using HINI = Profile*;
 
 // Opens the profile file, creating an empty profile when there is none.
-std::unique_ptr<Profile> PrfOpenProfile(const std::string& path, ProfileOpenResult* result = nullptr);
+std::unique_ptr<Profile> PrfOpenProfile(const std::string& path,
+                                        ProfileOpenResult* result = nullptr);
 
 // Copies the stored text (up to its first NUL) or, when the key is missing, `defaultText` into
 // `buffer`, cut to `bufferSize - 1` characters and NUL-terminated. Returns the number of bytes
@@ -47,4 +48,4 @@ bool PrfWriteProfileData(HINI ini, const char* app, const char* key, const void*
 // digits; 0 when there are no digits; kept within the 32-bit range.
 std::int32_t LeadingDecimal(const char* text, std::size_t length);
 
-}  // namespace qob
+} // namespace qob

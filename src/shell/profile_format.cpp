@@ -36,7 +36,8 @@ void Put16(ProfileBytes& out, std::size_t at, std::size_t v) {
 }
 
 void Put32(ProfileBytes& out, std::size_t at, std::size_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 bool Fits(std::size_t offset, std::size_t length, std::size_t limit) {
@@ -49,11 +50,12 @@ std::optional<std::string> ReadName(std::span<const std::uint8_t> b, std::size_t
     if (length == 0 || !Fits(offset, length, limit)) return std::nullopt;
     const char* p = reinterpret_cast<const char*>(b.data() + offset);
     std::size_t n = 0;
-    while (n + 1 < length && p[n] != '\0') ++n;
+    while (n + 1 < length && p[n] != '\0')
+        ++n;
     return std::string(p, n);
 }
 
-}  // namespace
+} // namespace
 
 const ProfileApp* ProfileStore::FindApp(std::string_view app) const {
     for (const ProfileApp& a : apps_)
@@ -122,7 +124,7 @@ ProfileParseResult ParseProfileImage(std::span<const std::uint8_t> b) {
     std::unordered_set<std::uint32_t> seenApps;
     std::unordered_set<std::uint32_t> seenKeys;
     std::uint32_t appAt = Get32(b, 4);
-    if (appAt == limit) appAt = 0;  // an empty profile may point at its own end
+    if (appAt == limit) appAt = 0; // an empty profile may point at its own end
     while (appAt != 0) {
         if (appAt < kHeaderSize || !Fits(appAt, kAppRecordSize, limit) ||
             !seenApps.insert(appAt).second) {
@@ -131,8 +133,8 @@ ProfileParseResult ParseProfileImage(std::span<const std::uint8_t> b) {
         }
         std::uint32_t nextApp = Get32(b, appAt);
         std::uint32_t keyAt = Get32(b, appAt + 4);
-        std::optional<std::string> appName = ReadName(b, limit, Get32(b, appAt + 16),
-                                                      Get16(b, appAt + 12));
+        std::optional<std::string> appName =
+            ReadName(b, limit, Get32(b, appAt + 16), Get16(b, appAt + 12));
         if (!appName) {
             result.damaged = true;
             appAt = nextApp;
@@ -145,8 +147,8 @@ ProfileParseResult ParseProfileImage(std::span<const std::uint8_t> b) {
                 break;
             }
             std::uint32_t nextKey = Get32(b, keyAt);
-            std::optional<std::string> keyName = ReadName(b, limit, Get32(b, keyAt + 12),
-                                                          Get16(b, keyAt + 8));
+            std::optional<std::string> keyName =
+                ReadName(b, limit, Get32(b, keyAt + 12), Get16(b, keyAt + 8));
             std::uint16_t valueLength = Get16(b, keyAt + 16);
             std::uint32_t valueAt = Get32(b, keyAt + 20);
             if (!keyName || (valueLength != 0 && !Fits(valueAt, valueLength, limit))) {
@@ -167,7 +169,8 @@ ProfileBytes BuildProfileImage(const ProfileStore& store) {
     std::size_t total = kHeaderSize;
     for (const ProfileApp& a : store.Apps()) {
         total += kAppRecordSize + a.name.size() + 1;
-        for (const ProfileKey& k : a.keys) total += kKeyRecordSize + k.name.size() + 1 + k.value.size();
+        for (const ProfileKey& k : a.keys)
+            total += kKeyRecordSize + k.name.size() + 1 + k.value.size();
     }
     ProfileBytes out(total, 0);
     Put32(out, 0, kSignature);
@@ -207,4 +210,4 @@ ProfileBytes BuildProfileImage(const ProfileStore& store) {
     return out;
 }
 
-}  // namespace qob
+} // namespace qob

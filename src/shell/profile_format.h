@@ -15,7 +15,7 @@ using ProfileBytes = std::vector<std::uint8_t>;
 
 // Names and values are stored with 16-bit lengths; a name's length counts its NUL.
 inline constexpr std::size_t kProfileMaxValueSize = 0xFFFF;
-inline constexpr std::size_t kProfileMaxNameLength = 0xFFFE;  // characters, without the NUL
+inline constexpr std::size_t kProfileMaxNameLength = 0xFFFE; // characters, without the NUL
 
 struct ProfileKey {
     std::string name;
@@ -24,7 +24,7 @@ struct ProfileKey {
 
 struct ProfileApp {
     std::string name;
-    std::vector<ProfileKey> keys;  // never empty: an application without keys does not exist
+    std::vector<ProfileKey> keys; // never empty: an application without keys does not exist
 };
 
 // Applications and keys keep the order in which they were read or first written.
@@ -55,8 +55,8 @@ inline bool operator==(const ProfileApp& a, const ProfileApp& b) {
 }
 
 struct ProfileParseResult {
-    ProfileStore store;    // everything that could be read
-    bool damaged = false;  // something could not be read: bad header, offsets, lengths or loops
+    ProfileStore store;   // everything that could be read
+    bool damaged = false; // something could not be read: bad header, offsets, lengths or loops
 };
 
 // Reads a profile image. Never reads outside `bytes`, never loops; an empty image is an empty
@@ -67,4 +67,4 @@ ProfileParseResult ParseProfileImage(std::span<const std::uint8_t> bytes);
 // keys, each key record followed by its name and its value.
 ProfileBytes BuildProfileImage(const ProfileStore& store);
 
-}  // namespace qob
+} // namespace qob

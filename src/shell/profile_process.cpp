@@ -14,9 +14,9 @@ namespace {
 
 std::mutex gProfileMutex;
 std::unique_ptr<Profile> gProfile;
-std::vector<std::unique_ptr<Profile>> gReplaced;  // kept alive: callers may hold references
+std::vector<std::unique_ptr<Profile>> gReplaced; // kept alive: callers may hold references
 
-}  // namespace
+} // namespace
 
 ProfileOpenResult OpenProgramProfile(const std::string& path) {
     ProfileOpenResult result;
@@ -38,11 +38,13 @@ Profile& ProgramProfile() {
     return *gProfile;
 }
 
-Settings ProgramSettings() { return Settings(ProgramProfile()); }
+Settings ProgramSettings() {
+    return Settings(ProgramProfile());
+}
 
 void ReportProfileOpening(MessageService& messages, const ProfileOpenResult& result) {
     if (result.status != ProfileStatus::Damaged) return;
     ShowError(messages, ProfileDamageMessage(result.path, result));
 }
 
-}  // namespace qob
+} // namespace qob

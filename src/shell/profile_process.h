@@ -26,4 +26,4 @@ Settings ProgramSettings();
 // without saved settings as the old one did). Call once, when message boxes can be shown.
 void ReportProfileOpening(MessageService& messages, const ProfileOpenResult& result);
 
-}  // namespace qob
+} // namespace qob

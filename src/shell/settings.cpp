@@ -27,7 +27,7 @@ ProfileBytes Int32Bytes(std::int32_t v) {
             static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
 }
 
-}  // namespace
+} // namespace
 
 std::string Settings::Query(const TextKey& key) const {
     std::vector<char> buffer(key.bufferSize);
@@ -61,7 +61,8 @@ bool Settings::Write(const BlockKey& key, std::string_view text) const {
     return profile_.Write(kSettingsApp, key.name, block);
 }
 
-ProfileBytes Settings::QueryData(const char* key, std::size_t size, const ProfileBytes& preset) const {
+ProfileBytes Settings::QueryData(const char* key, std::size_t size,
+                                 const ProfileBytes& preset) const {
     ProfileBytes buffer(size, 0);
     std::copy_n(preset.begin(), std::min(size, preset.size()), buffer.begin());
     auto length = static_cast<std::uint32_t>(size);
@@ -149,4 +150,4 @@ bool Settings::WriteFolderBehaviour(std::int32_t id) const {
     return WriteData(keys::FolderBehaviour, Int32Bytes(id));
 }
 
-}  // namespace qob
+} // namespace qob

@@ -62,11 +62,11 @@ inline constexpr BlockKey DefBatchFileDirName{"DefBatchFileDirName", 261, "C:\\"
 
 // The meta characters, each a one-character text written as 2 bytes.
 inline constexpr BlockKey MetaChars[15] = {
-    {"Escape", 2, "\\"},       {"Joker", 2, "*"},        {"WildCard", 2, "?"},
-    {"Alpha", 2, "@"},         {"Numeric", 2, "#"},      {"AlphaNum", 2, "%"},
-    {"NotAlphaNum", 2, "!"},   {"Asci", 2, "/"},         {"NotAsci", 2, ">"},
-    {"StartOfLine", 2, "^"},   {"EndOfLine", 2, "$"},    {"StartBracket", 2, "["},
-    {"EndBracket", 2, "]"},    {"StartRepeat", 2, "{"},  {"EndRepeat", 2, "}"},
+    {"Escape", 2, "\\"},     {"Joker", 2, "*"},       {"WildCard", 2, "?"},
+    {"Alpha", 2, "@"},       {"Numeric", 2, "#"},     {"AlphaNum", 2, "%"},
+    {"NotAlphaNum", 2, "!"}, {"Asci", 2, "/"},        {"NotAsci", 2, ">"},
+    {"StartOfLine", 2, "^"}, {"EndOfLine", 2, "$"},   {"StartBracket", 2, "["},
+    {"EndBracket", 2, "]"},  {"StartRepeat", 2, "{"}, {"EndRepeat", 2, "}"},
 };
 
 inline constexpr const char* WindowPos = "WindowPos";
@@ -77,7 +77,7 @@ inline constexpr const char* Printfont = "Printfont";
 inline constexpr const char* ListboxFont = "ListboxFont";
 inline constexpr const char* ObjectBehaviour = "ObjectBehaviour";
 inline constexpr const char* FolderBehaviour = "FolderBehaviour";
-}  // namespace keys
+} // namespace keys
 
 // Radio ids of the results folder dialog stored as the two behaviours.
 inline constexpr std::int32_t kFolderCreateNew = 28006;
@@ -98,7 +98,8 @@ public:
     std::string Query(const BlockKey& key) const;
     bool Write(const BlockKey& key, std::string_view text) const;
     // `size` bytes: `preset` (zeros when shorter) overlaid by the stored bytes.
-    ProfileBytes QueryData(const char* key, std::size_t size, const ProfileBytes& preset = {}) const;
+    ProfileBytes QueryData(const char* key, std::size_t size,
+                           const ProfileBytes& preset = {}) const;
     bool WriteData(const char* key, std::span<const std::uint8_t> data) const;
 
     // Texts.
@@ -109,16 +110,22 @@ public:
     std::string QueryFileSizeLimit() const { return Query(keys::FileSizeLimit); }
     bool WriteFileSizeLimit(std::string_view v) const { return Write(keys::FileSizeLimit, v); }
     std::string QueryPrintFontPointSize() const { return Query(keys::PrintFontPointSize); }
-    bool WritePrintFontPointSize(std::string_view v) const { return Write(keys::PrintFontPointSize, v); }
+    bool WritePrintFontPointSize(std::string_view v) const {
+        return Write(keys::PrintFontPointSize, v);
+    }
     std::string QueryFolderPath() const { return Query(keys::FolderPath); }
     bool WriteFolderPath(std::string_view v) const { return Write(keys::FolderPath, v); }
     std::string QueryDrives() const { return Query(keys::Drives); }
     bool WriteDrives(std::string_view v) const { return Write(keys::Drives, v); }
     std::string QuerySearchText() const { return Query(keys::SearchText); }
     // At most 259 characters are written.
-    bool WriteSearchText(std::string_view v) const { return Write(keys::SearchText, v.substr(0, 259)); }
+    bool WriteSearchText(std::string_view v) const {
+        return Write(keys::SearchText, v.substr(0, 259));
+    }
     std::string QueryReplaceText() const { return Query(keys::ReplaceText); }
-    bool WriteReplaceText(std::string_view v) const { return Write(keys::ReplaceText, v.substr(0, 259)); }
+    bool WriteReplaceText(std::string_view v) const {
+        return Write(keys::ReplaceText, v.substr(0, 259));
+    }
     std::string QueryDosPattern() const { return Query(keys::DosPattern); }
     bool WriteDosPattern(std::string_view v) const { return Write(keys::DosPattern, v); }
     std::string QueryWriteFile() const { return Query(keys::WriteFile); }
@@ -132,11 +139,17 @@ public:
     std::int32_t QueryScheduleMethod() const { return Query(keys::ScheduleMethod); }
     bool WriteScheduleMethod(std::int32_t v) const { return Write(keys::ScheduleMethod, v); }
     std::int32_t QueryWarnOnAccessDenied() const { return Query(keys::WarnOnAccessDenied); }
-    bool WriteWarnOnAccessDenied(std::int32_t v) const { return Write(keys::WarnOnAccessDenied, v); }
+    bool WriteWarnOnAccessDenied(std::int32_t v) const {
+        return Write(keys::WarnOnAccessDenied, v);
+    }
     std::int32_t QueryWarnOnReplaceStrings() const { return Query(keys::WarnOnReplaceStrings); }
-    bool WriteWarnOnReplaceStrings(std::int32_t v) const { return Write(keys::WarnOnReplaceStrings, v); }
+    bool WriteWarnOnReplaceStrings(std::int32_t v) const {
+        return Write(keys::WarnOnReplaceStrings, v);
+    }
     std::int32_t QueryVerboseSearchResults() const { return Query(keys::VerboseSearchResults); }
-    bool WriteVerboseSearchResults(std::int32_t v) const { return Write(keys::VerboseSearchResults, v); }
+    bool WriteVerboseSearchResults(std::int32_t v) const {
+        return Write(keys::VerboseSearchResults, v);
+    }
     std::int32_t QueryWpsFolder() const { return Query(keys::WPSFolder); }
     bool WriteWpsFolder(std::int32_t v) const { return Write(keys::WPSFolder, v); }
     std::int32_t QueryIcons() const { return Query(keys::Icons); }
@@ -148,11 +161,17 @@ public:
     std::string QueryEditorPath() const { return Query(keys::EditorPath); }
     bool WriteEditorPath(std::string_view v) const { return Write(keys::EditorPath, v); }
     std::string QueryEditorInvokation() const { return Query(keys::EditorInvokation); }
-    bool WriteEditorInvokation(std::string_view v) const { return Write(keys::EditorInvokation, v); }
+    bool WriteEditorInvokation(std::string_view v) const {
+        return Write(keys::EditorInvokation, v);
+    }
     std::string QueryDefBatchFileName() const { return Query(keys::DefBatchFileName); }
-    bool WriteDefBatchFileName(std::string_view v) const { return Write(keys::DefBatchFileName, v); }
+    bool WriteDefBatchFileName(std::string_view v) const {
+        return Write(keys::DefBatchFileName, v);
+    }
     std::string QueryDefBatchFileDirName() const { return Query(keys::DefBatchFileDirName); }
-    bool WriteDefBatchFileDirName(std::string_view v) const { return Write(keys::DefBatchFileDirName, v); }
+    bool WriteDefBatchFileDirName(std::string_view v) const {
+        return Write(keys::DefBatchFileDirName, v);
+    }
     // One meta character by its key name ("Escape" ... "EndRepeat"); the default when missing.
     char QueryMetaChar(std::string_view name) const;
     bool WriteMetaChar(std::string_view name, char c) const;
@@ -163,20 +182,20 @@ public:
     PathItems QueryPathItems() const;
     bool WritePathItems(const PathItems& items) const;
     PathItems QueryEnvPathItems() const;
-    bool WriteEnvPathItems(const PathItems& items) const;  // its index word is written 0
-    std::int16_t QueryBubbleHelp() const;                   // 1 when missing
+    bool WriteEnvPathItems(const PathItems& items) const; // its index word is written 0
+    std::int16_t QueryBubbleHelp() const;                 // 1 when missing
     bool WriteBubbleHelp(std::int16_t on) const;
-    FontAttrs QueryPrintFont() const;  // no font when missing
+    FontAttrs QueryPrintFont() const; // no font when missing
     bool WritePrintFont(const FontAttrs& font) const;
     FontAttrs QueryListboxFont() const;
     bool WriteListboxFont(const FontAttrs& font) const;
-    std::int32_t QueryObjectBehaviour() const;  // 28013 when missing or 0
+    std::int32_t QueryObjectBehaviour() const; // 28013 when missing or 0
     bool WriteObjectBehaviour(std::int32_t id) const;
-    std::int32_t QueryFolderBehaviour() const;  // 28008 when missing or 0
+    std::int32_t QueryFolderBehaviour() const; // 28008 when missing or 0
     bool WriteFolderBehaviour(std::int32_t id) const;
 
 private:
     Profile& profile_;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -28,7 +28,7 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
+} // namespace
 
 WindowRect ReadWindowPosition(const Settings& settings, int charWidth, int charHeight) {
     WindowPos pos = settings.QueryWindowPos();
@@ -104,16 +104,24 @@ void ReadMetaChars(const Settings& settings, MetaCharSet& meta) {
         char MetaCharSet::*field;
     };
     static constexpr Field fields[] = {
-        {"Escape", &MetaCharSet::Escape},           {"Joker", &MetaCharSet::Joker},
-        {"WildCard", &MetaCharSet::WildCard},       {"Numeric", &MetaCharSet::Numeric},
-        {"Alpha", &MetaCharSet::Alpha},             {"AlphaNum", &MetaCharSet::AlphaNum},
-        {"NotAlphaNum", &MetaCharSet::NotAlphaNum}, {"Asci", &MetaCharSet::Asci},
-        {"NotAsci", &MetaCharSet::NotAsci},         {"StartOfLine", &MetaCharSet::StartOfLine},
-        {"EndOfLine", &MetaCharSet::EndOfLine},     {"StartBracket", &MetaCharSet::StartBracket},
-        {"EndBracket", &MetaCharSet::EndBracket},   {"StartRepeat", &MetaCharSet::StartRepeat},
+        {"Escape", &MetaCharSet::Escape},
+        {"Joker", &MetaCharSet::Joker},
+        {"WildCard", &MetaCharSet::WildCard},
+        {"Numeric", &MetaCharSet::Numeric},
+        {"Alpha", &MetaCharSet::Alpha},
+        {"AlphaNum", &MetaCharSet::AlphaNum},
+        {"NotAlphaNum", &MetaCharSet::NotAlphaNum},
+        {"Asci", &MetaCharSet::Asci},
+        {"NotAsci", &MetaCharSet::NotAsci},
+        {"StartOfLine", &MetaCharSet::StartOfLine},
+        {"EndOfLine", &MetaCharSet::EndOfLine},
+        {"StartBracket", &MetaCharSet::StartBracket},
+        {"EndBracket", &MetaCharSet::EndBracket},
+        {"StartRepeat", &MetaCharSet::StartRepeat},
         {"EndRepeat", &MetaCharSet::EndRepeat},
     };
-    for (const Field& f : fields) meta.*(f.field) = settings.QueryMetaChar(f.key);
+    for (const Field& f : fields)
+        meta.*(f.field) = settings.QueryMetaChar(f.key);
 }
 
 std::vector<std::string> ApplyDriveOverrides(const Profile& profile) {
@@ -137,4 +145,4 @@ std::vector<std::string> ApplyDriveOverrides(const Profile& profile) {
     return rejected;
 }
 
-}  // namespace qob
+} // namespace qob

@@ -63,4 +63,4 @@ void ReadMetaChars(const Settings& settings, MetaCharSet& meta);
 inline constexpr const char* kDrivesApp = "QOB.Drives";
 std::vector<std::string> ApplyDriveOverrides(const Profile& profile);
 
-}  // namespace qob
+} // namespace qob

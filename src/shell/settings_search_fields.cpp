@@ -24,7 +24,7 @@ std::string DrivePath(char letter, const std::string& path) {
     return std::string(1, letter) + ":\\" + path;
 }
 
-}  // namespace
+} // namespace
 
 void RestoreSearchFields(const Settings& settings, SearchInputs& inputs, StringSlot& string1,
                          SearchFieldExtras& extras) {
@@ -45,7 +45,8 @@ void RestoreSearchFields(const Settings& settings, SearchInputs& inputs, StringS
     if (std::string text = settings.QuerySearchText(); !text.empty()) string1.Text = text;
     if (std::string text = settings.QueryReplaceText(); !text.empty()) string1.ReplaceText = text;
 
-    for (int i = 0; i < inputs.Drives.Count(); ++i) inputs.Drives.SetSelected(i, false);
+    for (int i = 0; i < inputs.Drives.Count(); ++i)
+        inputs.Drives.SetSelected(i, false);
     std::string drives = settings.QueryDrives();
     for (std::size_t at = 0; at < drives.size(); at += kDriveItemLength)
         SelectItem(inputs.Drives, drives.substr(at, kDriveItemLength));
@@ -74,13 +75,15 @@ void SaveSearchFields(const Settings& settings, const SearchInputs& inputs,
     PathItems items;
     items.Index = -1;
     const std::vector<std::string>& history = extras.pathHistory.Entries();
-    items.Entries.assign(history.begin(), history.begin() + std::min(history.size(), kPathItemSlots));
+    items.Entries.assign(history.begin(),
+                         history.begin() + std::min(history.size(), kPathItemSlots));
     if (first != -1) {
         std::string current = DrivePath(inputs.Drives.LetterAt(first), inputs.SearchPath);
         auto it = std::find(items.Entries.begin(), items.Entries.end(), current);
-        if (it != items.Entries.end()) items.Index = static_cast<std::int16_t>(it - items.Entries.begin());
+        if (it != items.Entries.end())
+            items.Index = static_cast<std::int16_t>(it - items.Entries.begin());
     }
     settings.WritePathItems(items);
 }
 
-}  // namespace qob
+} // namespace qob

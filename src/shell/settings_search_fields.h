@@ -17,9 +17,9 @@ class MessageService;
 
 // The fields beyond SearchInputs and string 1 that the routines fill and read.
 struct SearchFieldExtras {
-    SearchPathHistory pathHistory;         // the list of the search path box
-    std::int32_t showIcons = 0;            // check box "Show icons" and its shell flag
-    std::int32_t wpsFolder = 0;            // check box "WPS Folder" and its shell flag
+    SearchPathHistory pathHistory; // the list of the search path box
+    std::int32_t showIcons = 0;    // check box "Show icons" and its shell flag
+    std::int32_t wpsFolder = 0;    // check box "WPS Folder" and its shell flag
 };
 
 // Fills the fields from the profile. Texts land in string1.Text and string1.ReplaceText as the
@@ -35,4 +35,4 @@ void SaveSearchFields(const Settings& settings, const SearchInputs& inputs,
                       const StringSlot& string1, SearchFieldExtras& extras,
                       MessageService& messages);
 
-}  // namespace qob
+} // namespace qob

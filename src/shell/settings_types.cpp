@@ -26,7 +26,8 @@ std::uint16_t Get16(const Bytes& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 void Put16(Bytes& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<std::uint8_t>(v);
@@ -45,7 +46,7 @@ void PutText(Bytes& b, std::size_t at, std::size_t size, const std::string& text
 constexpr std::size_t kPathSlotsAt = 6;
 constexpr std::size_t kPathSlotSize = 260;
 
-}  // namespace
+} // namespace
 
 Bytes EncodeWindowPos(const WindowPos& pos) {
     Bytes b(kWindowPosSize, 0);
@@ -125,4 +126,4 @@ FontAttrs DecodeFontAttrs(std::span<const std::uint8_t> bytes) {
     return f;
 }
 
-}  // namespace qob
+} // namespace qob

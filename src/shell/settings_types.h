@@ -17,7 +17,7 @@ struct WindowPos {
     std::uint32_t Flags = 0;
     std::int32_t Cy = 0;
     std::int32_t Cx = 0;
-    std::int32_t Y = 0;  // lower left corner
+    std::int32_t Y = 0; // lower left corner
     std::int32_t X = 0;
     std::uint32_t InsertBehind = 0;
     std::uint32_t Window = 0;
@@ -36,7 +36,7 @@ inline constexpr std::size_t kPathItemsSize = 26006;
 inline constexpr std::size_t kPathItemSlots = 100;
 inline constexpr std::size_t kPathItemLength = 259;
 struct PathItems {
-    std::vector<std::string> Entries;  // the counted entries, in stored order
+    std::vector<std::string> Entries; // the counted entries, in stored order
     std::int16_t Index = 0;
 
     friend bool operator==(const PathItems&, const PathItems&) = default;
@@ -51,7 +51,7 @@ struct FontAttrs {
     std::uint16_t RecordLength = 0;
     std::uint16_t Selection = 0;
     std::int32_t Match = 0;
-    std::string FaceName;  // at most 31 characters
+    std::string FaceName; // at most 31 characters
     std::uint16_t Registry = 0;
     std::uint16_t CodePage = 0;
     std::int32_t MaxBaselineExt = 0;
@@ -68,4 +68,4 @@ inline constexpr std::size_t kFaceNameSize = 32;
 std::vector<std::uint8_t> EncodeFontAttrs(const FontAttrs& font);
 FontAttrs DecodeFontAttrs(std::span<const std::uint8_t> bytes);
 
-}  // namespace qob
+} // namespace qob

@@ -52,7 +52,7 @@ TEST(ClientData, FreshProfileGivesTheInitialValues) {
         EXPECT_EQ(slot.InUse + slot.Hex + slot.Regex + slot.Not + slot.AndSelected, 0);
     }
     EXPECT_EQ(r->textSearchSpec.UseSelectedValues, 0);
-    EXPECT_TRUE(r->editorSettings.editorName.empty());  // filled by the editor's reader on use
+    EXPECT_TRUE(r->editorSettings.editorName.empty()); // filled by the editor's reader on use
     EXPECT_TRUE(r->defaultBatchFile.name.empty());
     EXPECT_EQ(r->duplicateSearchState.enabled + r->duplicateSearchState.sameSize +
                   r->duplicateSearchState.compareContents,
@@ -104,16 +104,16 @@ TEST(ClientData, ReleasedRecordsStayAliveForAWorkerThatHoldsThem) {
     CreateAllRecords(s, FakeServices(&limits));
     std::shared_ptr<ClientData> held = AcquireClientData();
     ASSERT_NE(held, nullptr);
-    EnsureMetaCharsLoaded(held->metaCharSet);  // loads from the profile on first use
+    EnsureMetaCharsLoaded(held->metaCharSet); // loads from the profile on first use
     EXPECT_EQ(held->metaCharSet.Joker, '&');
     EXPECT_EQ(held->metaCharSet.Loaded, 1);
 
     ReleaseAllRecords();
     EXPECT_EQ(AcquireClientData(), nullptr);
-    held->workingOptions.ThreadsLimit = 7;  // still valid for the worker that holds it
+    held->workingOptions.ThreadsLimit = 7; // still valid for the worker that holds it
     held.reset();
     SetMetaCharLoader(nullptr);
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

@@ -18,10 +18,12 @@ void Put16(Bytes& b, std::size_t at, std::uint16_t v) {
     b[at + 1] = v >> 8;
 }
 void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = (v >> (8 * i)) & 0xFF;
 }
 void PutText(Bytes& b, std::size_t at, const char* text) {
-    for (std::size_t i = 0; text[i]; ++i) b[at + i] = static_cast<std::uint8_t>(text[i]);
+    for (std::size_t i = 0; text[i]; ++i)
+        b[at + i] = static_cast<std::uint8_t>(text[i]);
 }
 
 // Offsets of the hand-made profile below; records and names deliberately out of the order in
@@ -77,7 +79,8 @@ Bytes HandMadeProfile() {
 std::vector<std::string> Listing(const ProfileStore& store) {
     std::vector<std::string> out;
     for (const ProfileApp& a : store.Apps())
-        for (const ProfileKey& k : a.keys) out.push_back(a.name + "/" + k.name);
+        for (const ProfileKey& k : a.keys)
+            out.push_back(a.name + "/" + k.name);
     return out;
 }
 
@@ -89,18 +92,19 @@ TEST(ProfileFormat, ReadsProfileAssembledFromTheFormatDescription) {
     EXPECT_EQ(*r.store.Find("PM_Test", "Colour"), (Bytes{'b', 'l', 'u', 'e', 0}));
     EXPECT_EQ(*r.store.Find("PM_Test", "Bytes"), (Bytes{0x01, 0x00, 0xFF}));
     EXPECT_TRUE(r.store.Find("QOB.0", "Empty")->empty());
-    EXPECT_EQ(r.store.Find("qob.0", "Empty"), nullptr);  // names are compared exactly
+    EXPECT_EQ(r.store.Find("qob.0", "Empty"), nullptr); // names are compared exactly
 }
 
 TEST(ProfileFormat, WrittenImageFollowsTheLayoutAndReadsBack) {
     ProfileStore store;
     Bytes big(26006);
-    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<std::uint8_t>(i * 7);
     ASSERT_TRUE(store.Set("QOB.0", "ContextLines", Bytes{'3', 0}));
     ASSERT_TRUE(store.Set("QOB.0", "PathItems", big));
     ASSERT_TRUE(store.Set("QOB.0", "Nothing", Bytes{}));
     ASSERT_TRUE(store.Set("QOB.Drives", "D", Bytes{'/', 'm', 'n', 't', 0}));
-    ASSERT_TRUE(store.Set("QOB.0", "ContextLines", Bytes{'5', 0}));  // replaces in place
+    ASSERT_TRUE(store.Set("QOB.0", "ContextLines", Bytes{'5', 0})); // replaces in place
 
     Bytes image = BuildProfileImage(store);
     std::uint32_t first = image[4] | image[5] << 8;
@@ -160,21 +164,29 @@ TEST(ProfileFormat, DamagedImagesKeepWhatCanBeRead) {
         {"too short for a header", [](Bytes& b) { b.resize(12); }, {}},
         {"first application inside the header", [](Bytes& b) { Put32(b, 4, 5); }, {}},
         {"first application past the end", [](Bytes& b) { Put32(b, 4, 5000); }, {}},
-        {"application list points back at itself", [](Bytes& b) { Put32(b, kApp1, kApp1); },
+        {"application list points back at itself",
+         [](Bytes& b) { Put32(b, kApp1, kApp1); },
          {"PM_Test/Colour", "PM_Test/Bytes"}},
-        {"key list loops", [](Bytes& b) { Put32(b, kKey2, kKey1); },
+        {"key list loops",
+         [](Bytes& b) { Put32(b, kKey2, kKey1); },
          {"PM_Test/Colour", "PM_Test/Bytes", "QOB.0/Empty"}},
-        {"keys of two applications shared", [](Bytes& b) { Put32(b, kApp2 + 4, kKey1); },
+        {"keys of two applications shared",
+         [](Bytes& b) { Put32(b, kApp2 + 4, kKey1); },
          {"PM_Test/Colour", "PM_Test/Bytes"}},
-        {"value offset past the end", [](Bytes& b) { Put32(b, kKey1 + 20, 1000); },
+        {"value offset past the end",
+         [](Bytes& b) { Put32(b, kKey1 + 20, 1000); },
          {"PM_Test/Bytes", "QOB.0/Empty"}},
-        {"value length past the end", [](Bytes& b) { Put16(b, kKey2 + 16, 0xFFFF); },
+        {"value length past the end",
+         [](Bytes& b) { Put16(b, kKey2 + 16, 0xFFFF); },
          {"PM_Test/Colour", "QOB.0/Empty"}},
-        {"name length that does not fit", [](Bytes& b) { Put16(b, kApp2 + 12, 0xFFFF); },
+        {"name length that does not fit",
+         [](Bytes& b) { Put16(b, kApp2 + 12, 0xFFFF); },
          {"PM_Test/Colour", "PM_Test/Bytes"}},
-        {"zero name length", [](Bytes& b) { Put16(b, kKey3 + 8, 0); },
+        {"zero name length",
+         [](Bytes& b) { Put16(b, kKey3 + 8, 0); },
          {"PM_Test/Colour", "PM_Test/Bytes"}},
-        {"cut after the first application", [](Bytes& b) { b.resize(kApp2 + 20); },
+        {"cut after the first application",
+         [](Bytes& b) { b.resize(kApp2 + 20); },
          {"PM_Test/Colour", "PM_Test/Bytes"}},
     };
     for (const DamageCase& c : cases) {
@@ -195,9 +207,10 @@ TEST(ProfileFormat, EveryTruncationReadsAPartOfTheOriginal) {
         ProfileParseResult r = ParseProfileImage(std::span(whole).first(cut));
         EXPECT_TRUE(r.damaged);
         for (const ProfileApp& a : r.store.Apps())
-            for (const ProfileKey& k : a.keys) EXPECT_EQ(*original.Find(a.name, k.name), k.value);
+            for (const ProfileKey& k : a.keys)
+                EXPECT_EQ(*original.Find(a.name, k.name), k.value);
     }
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

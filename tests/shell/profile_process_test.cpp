@@ -28,15 +28,15 @@ TEST(ProgramProfile, DamageIsReportedOnceAndDrivesAreApplied) {
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_NE(messages.Texts()[0].find(path + ".damaged"), std::string::npos);
     EXPECT_EQ(platform::DriveRoot('Q'), dir.Path());
-    EXPECT_EQ(ProgramSettings().QueryDosPattern(), "*");  // the cut value is gone, its default reads
+    EXPECT_EQ(ProgramSettings().QueryDosPattern(), "*"); // the cut value is gone, its default reads
 
     ProgramSettings().WriteIcons(1);
     ReportProfileOpening(messages, OpenProgramProfile(path));
-    EXPECT_EQ(messages.Texts().size(), 1u);  // the repaired file opens silently
+    EXPECT_EQ(messages.Texts().size(), 1u); // the repaired file opens silently
     EXPECT_EQ(ProgramSettings().QueryIcons(), 1);
     EXPECT_EQ(ProgramProfile().Path(), path);
     platform::UseDefaultDrives();
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

@@ -40,7 +40,7 @@ TEST(Profile, OpeningCreatesAnEmptyProfileAndChangesSurviveReopening) {
     EXPECT_EQ(*again->Query("QOB.0", "DosPattern"), (Bytes{'*', '.', 'C', 'P', 'P', 0}));
     EXPECT_EQ(*again->Query("QOB.0", "BubbleHelp"), (Bytes{1, 0}));
     EXPECT_EQ(again->AppNames(), std::vector<std::string>{"QOB.0"});
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"QOB.INI"});  // no temporary left behind
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"QOB.INI"}); // no temporary left behind
 }
 
 TEST(Profile, WriteBatchWritesTheFileOnceAtTheEnd) {
@@ -53,7 +53,8 @@ TEST(Profile, WriteBatchWritesTheFileOnceAtTheEnd) {
         ini->WriteText("QOB.0", "WPSFolder", "0");
         EXPECT_EQ(ReadBytes(path).size(), 20u);
     }
-    EXPECT_EQ(Profile::Open(path)->KeyNames("QOB.0"), (std::vector<std::string>{"Icons", "WPSFolder"}));
+    EXPECT_EQ(Profile::Open(path)->KeyNames("QOB.0"),
+              (std::vector<std::string>{"Icons", "WPSFolder"}));
 }
 
 TEST(Profile, DamagedFileIsKeptAsideAndReportedOnce) {
@@ -66,7 +67,7 @@ TEST(Profile, DamagedFileIsKeptAsideAndReportedOnce) {
     }
     Bytes good = ReadBytes(path);
     Bytes damaged = good;
-    damaged.resize(good.size() - 3);  // the last value is cut
+    damaged.resize(good.size() - 3); // the last value is cut
     WriteBytes(path, damaged);
 
     ProfileOpenResult result;
@@ -79,7 +80,7 @@ TEST(Profile, DamagedFileIsKeptAsideAndReportedOnce) {
     EXPECT_NE(ProfileDamageMessage(path, result).find(path + ".damaged"), std::string::npos);
     ini.reset();
 
-    auto next = Profile::Open(path, &result);  // the repaired file opens without complaint
+    auto next = Profile::Open(path, &result); // the repaired file opens without complaint
     EXPECT_EQ(result.status, ProfileStatus::Opened);
     EXPECT_TRUE(next->Query("QOB.0", "SearchText"));
 }
@@ -87,11 +88,11 @@ TEST(Profile, DamagedFileIsKeptAsideAndReportedOnce) {
 TEST(Profile, UnreadableFileIsNeverOverwritten) {
     TempDir dir;
     std::string path = dir.File("QOB.INI");
-    std::filesystem::create_directory(path);  // not a file we can read
+    std::filesystem::create_directory(path); // not a file we can read
     ProfileOpenResult result;
     auto ini = Profile::Open(path, &result);
     EXPECT_EQ(result.status, ProfileStatus::CannotRead);
-    EXPECT_TRUE(ini->WriteText("QOB.0", "Icons", "1"));  // works in memory
+    EXPECT_TRUE(ini->WriteText("QOB.0", "Icons", "1")); // works in memory
     EXPECT_TRUE(ini->Query("QOB.0", "Icons"));
     EXPECT_TRUE(std::filesystem::is_directory(path));
 
@@ -119,8 +120,10 @@ TEST(Profile, LocationBesideTheProgramElseInTheConfigDirectory) {
     ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
     EXPECT_EQ(ProfileLocation(dir.File("no/such/dir")), dir.File("config/qob/QOB.INI"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("config/qob")));
-    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_FALSE(ProgramHostDirectory().empty());
 }
 
@@ -129,7 +132,7 @@ protected:
     void SetUp() override {
         ini = Profile::InMemory();
         ini->WriteText("A", "Text", "hello world");
-        ini->Write("A", "Raw", Bytes{'a', 'b', 'c'});  // data without a NUL
+        ini->Write("A", "Raw", Bytes{'a', 'b', 'c'}); // data without a NUL
         ini->Write("A", "Long", Bytes(40, 0x55));
     }
     std::unique_ptr<Profile> ini;
@@ -158,11 +161,16 @@ TEST_F(PrfCalls, QueryStringCutsToTheBufferAndFallsBackToTheDefault) {
 
 TEST_F(PrfCalls, QueryIntReadsTheLeadingDecimal) {
     struct Case {
-        const char* stored;  // nullptr: key missing
+        const char* stored; // nullptr: key missing
         std::int32_t expected;
     } cases[] = {
-        {"1", 1},        {"42abc", 42}, {"abc", 0},        {"", 0},
-        {"-7", -7},      {" 12", 12},   {"99999999999", 2147483647},
+        {"1", 1},
+        {"42abc", 42},
+        {"abc", 0},
+        {"", 0},
+        {"-7", -7},
+        {" 12", 12},
+        {"99999999999", 2147483647},
         {nullptr, 1234},
     };
     for (const Case& c : cases) {
@@ -186,7 +194,7 @@ TEST_F(PrfCalls, QueryDataLeavesThePresetBufferWhereNothingIsStored) {
     EXPECT_EQ(buffer[3], 0xEE);
 
     size = sizeof buffer;
-    EXPECT_FALSE(PrfQueryProfileData(ini.get(), "A", "Long", buffer, &size));  // cut to fit
+    EXPECT_FALSE(PrfQueryProfileData(ini.get(), "A", "Long", buffer, &size)); // cut to fit
     EXPECT_EQ(size, 8u);
     EXPECT_EQ(buffer[7], 0x55);
 
@@ -198,5 +206,5 @@ TEST_F(PrfCalls, QueryDataLeavesThePresetBufferWhereNothingIsStored) {
     EXPECT_FALSE(PrfWriteProfileData(ini.get(), "A", "Huge", buffer, 0x10000));
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

@@ -17,7 +17,9 @@ struct ToolRun {
     std::string out;
 };
 
-std::string Tool() { return std::string(QOB_BINARY_DIR) + "/bin/qobini"; }
+std::string Tool() {
+    return std::string(QOB_BINARY_DIR) + "/bin/qobini";
+}
 
 ToolRun Qobini(const std::string& args) {
     std::string command = Tool() + " " + args + " 2>/dev/null";
@@ -26,7 +28,8 @@ ToolRun Qobini(const std::string& args) {
     if (!pipe) return run;
     char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
     int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -40,16 +43,11 @@ TEST(Qobini, ListsAndChangesAProfile) {
         std::string args;
         int status;
     } steps[] = {
-        {"set QOB.0 DosPattern '*.TXT'", 0},
-        {"setdata QOB.0 BubbleHelp '01 00'", 0},
-        {"setdata QOB.0 Empty ''", 0},
-        {"set QOB.Drives D /mnt/data", 0},
-        {"set QOB.Drives E /srv", 0},
-        {"delete QOB.Drives E", 0},
-        {"delete QOB.Drives E", 1},
-        {"setdata QOB.0 Bad 123", 2},
-        {"setdata QOB.0 Bad 'zz'", 2},
-        {"frobnicate QOB.0", 2},
+        {"set QOB.0 DosPattern '*.TXT'", 0}, {"setdata QOB.0 BubbleHelp '01 00'", 0},
+        {"setdata QOB.0 Empty ''", 0},       {"set QOB.Drives D /mnt/data", 0},
+        {"set QOB.Drives E /srv", 0},        {"delete QOB.Drives E", 0},
+        {"delete QOB.Drives E", 1},          {"setdata QOB.0 Bad 123", 2},
+        {"setdata QOB.0 Bad 'zz'", 2},       {"frobnicate QOB.0", 2},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.args);
@@ -57,13 +55,12 @@ TEST(Qobini, ListsAndChangesAProfile) {
     }
     ToolRun list = Qobini(ini);
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out,
-              "[QOB.0]\n"
-              "DosPattern = \"*.TXT\"\n"
-              "BubbleHelp = <2 bytes> 0100\n"
-              "Empty = <0 bytes>\n"
-              "[QOB.Drives]\n"
-              "D = \"/mnt/data\"\n");
+    EXPECT_EQ(list.out, "[QOB.0]\n"
+                        "DosPattern = \"*.TXT\"\n"
+                        "BubbleHelp = <2 bytes> 0100\n"
+                        "Empty = <0 bytes>\n"
+                        "[QOB.Drives]\n"
+                        "D = \"/mnt/data\"\n");
     // What qobini wrote is what the program reads.
     auto profile = Profile::Open(dir.File("QOB.INI"));
     EXPECT_EQ(*profile->Query("QOB.0", "BubbleHelp"), (ProfileBytes{1, 0}));
@@ -79,7 +76,7 @@ TEST(Qobini, ListingADamagedFileShowsWhatCanBeReadAndChangesNothing) {
     std::string path = dir.File("QOB.INI");
     Profile::Open(path)->WriteText("QOB.0", "SearchText", "abc");
     auto bytes = test::ReadBytes(path);
-    bytes[8] = 0xFF;  // the header claims more bytes than there are
+    bytes[8] = 0xFF; // the header claims more bytes than there are
     test::WriteBytes(path, bytes);
     ToolRun list = Qobini("'" + path + "'");
     EXPECT_EQ(list.status, 1);
@@ -88,5 +85,5 @@ TEST(Qobini, ListingADamagedFileShowsWhatCanBeReadAndChangesNothing) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"QOB.INI"});
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

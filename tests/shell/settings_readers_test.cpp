@@ -38,7 +38,7 @@ TEST(SettingsReaders, WindowPositionInDialogUnitsWhenNoSizeIsStored) {
 
 TEST(SettingsReaders, FolderPathAndResultsFile) {
     struct Case {
-        const char* stored;  // nullptr: missing
+        const char* stored; // nullptr: missing
         SystemPaths system;
         std::string folder;
     } cases[] = {
@@ -77,8 +77,8 @@ TEST(SettingsReaders, FolderPathAndResultsFile) {
 
 TEST(SettingsReaders, EditorAndBatchFileFillTheirEmptyValues) {
     struct Case {
-        const char* name;        // nullptr: missing
-        const char* invocation;  // nullptr: missing
+        const char* name;       // nullptr: missing
+        const char* invocation; // nullptr: missing
         std::string expectedName;
         std::string expectedInvocation;
     } cases[] = {
@@ -131,7 +131,7 @@ TEST(SettingsReaders, MetaCharactersGoToTheirFields) {
     EXPECT_EQ(meta.Numeric, 'N');
     EXPECT_EQ(meta.Alpha, '@');
     EXPECT_EQ(meta.EndRepeat, ')');
-    EXPECT_EQ(meta.Loaded, 0);  // the caller sets it
+    EXPECT_EQ(meta.Loaded, 0); // the caller sets it
 }
 
 TEST(SettingsReaders, DriveLettersOfTheProfileFeedTheDriveTable) {
@@ -142,7 +142,7 @@ TEST(SettingsReaders, DriveLettersOfTheProfileFeedTheDriveTable) {
     platform::MapDrive('E', dir.Path());
     auto profile = Profile::InMemory();
     profile->WriteText(kDrivesApp, "D", dir.File("data"));
-    profile->WriteText(kDrivesApp, "e:", "");            // removes E:
+    profile->WriteText(kDrivesApp, "e:", ""); // removes E:
     profile->WriteText(kDrivesApp, "F", dir.File("missing"));
     profile->WriteText(kDrivesApp, "GH", dir.Path());
     profile->WriteText(kDrivesApp, "1", dir.Path());
@@ -154,5 +154,5 @@ TEST(SettingsReaders, DriveLettersOfTheProfileFeedTheDriveTable) {
     platform::UseDefaultDrives();
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

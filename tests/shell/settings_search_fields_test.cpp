@@ -59,7 +59,7 @@ TEST(SearchFields, FreshProfileAndDrivesThatNoLongerExist) {
     RestoreSearchFields(settings, fresh.inputs, fresh.string1, fresh.extras);
     EXPECT_EQ(fresh.inputs.Pattern, "*");
     EXPECT_TRUE(fresh.extras.pathHistory.Entries().empty());
-    EXPECT_EQ(fresh.Selected(), "");  // every drive is deselected first
+    EXPECT_EQ(fresh.Selected(), ""); // every drive is deselected first
     EXPECT_TRUE(fresh.string1.Text.empty());
 
     settings.WriteDrives("[-C-][-Q-][-E-][-");
@@ -80,11 +80,11 @@ TEST(SearchFields, SavingWithSeveralDrivesKeepsTheHistoryAndMarksNoEntry) {
     w.inputs.SearchPath = "OLD";
     w.extras.pathHistory.SetEntries({"C:\\OLD"});
     SaveSearchFields(settings, w.inputs, w.string1, w.extras, messages);
-    EXPECT_EQ(messages.Texts().size(), 1u);  // more than one drive: nothing stored
+    EXPECT_EQ(messages.Texts().size(), 1u); // more than one drive: nothing stored
     EXPECT_EQ(settings.QueryDrives(), "[-C-][-E-]");
     PathItems items = settings.QueryPathItems();
     EXPECT_EQ(items.Entries, std::vector<std::string>{"C:\\OLD"});
-    EXPECT_EQ(items.Index, 0);  // the first selected drive with the path is in the list
+    EXPECT_EQ(items.Index, 0); // the first selected drive with the path is in the list
 
     w.inputs.SearchPath = "ELSEWHERE";
     w.inputs.Drives.SetSelected(3, false);
@@ -95,9 +95,9 @@ TEST(SearchFields, SavingWithSeveralDrivesKeepsTheHistoryAndMarksNoEntry) {
 
     w.inputs.Drives.SetSelected(1, false);
     SaveSearchFields(settings, w.inputs, w.string1, w.extras, messages);
-    EXPECT_EQ(settings.QueryPathItems().Index, -1);  // no drive selected
+    EXPECT_EQ(settings.QueryPathItems().Index, -1); // no drive selected
     EXPECT_EQ(settings.QueryDrives(), "");
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

@@ -17,12 +17,17 @@ const TextKey* const kTextKeys[] = {
     &keys::DosPattern,   &keys::WriteFile,    &keys::SwapperDatDir,
 };
 const IntKey* const kIntKeys[] = {
-    &keys::DispFoundLine,        &keys::ScheduleMethod, &keys::WarnOnAccessDenied,
-    &keys::WarnOnReplaceStrings, &keys::VerboseSearchResults, &keys::WPSFolder, &keys::Icons,
+    &keys::DispFoundLine,
+    &keys::ScheduleMethod,
+    &keys::WarnOnAccessDenied,
+    &keys::WarnOnReplaceStrings,
+    &keys::VerboseSearchResults,
+    &keys::WPSFolder,
+    &keys::Icons,
 };
 const BlockKey* const kBlockKeys[] = {
-    &keys::EditorName, &keys::EditorPath, &keys::EditorInvokation, &keys::DefBatchFileName,
-    &keys::DefBatchFileDirName,
+    &keys::EditorName,       &keys::EditorPath,          &keys::EditorInvokation,
+    &keys::DefBatchFileName, &keys::DefBatchFileDirName,
 };
 
 TEST(Settings, FreshProfileGivesEveryDefault) {
@@ -33,16 +38,25 @@ TEST(Settings, FreshProfileGivesEveryDefault) {
         std::string actual;
     };
     const std::vector<Expected> texts = {
-        {"3", s.QueryContextLines()},          {"100", s.QueryThreadsLimit()},
-        {"0", s.QueryFileSizeLimit()},         {"8.0", s.QueryPrintFontPointSize()},
-        {"DESKTOP", s.QueryFolderPath()},      {"", s.QueryDrives()},
-        {"", s.QuerySearchText()},             {"", s.QueryReplaceText()},
-        {"*", s.QueryDosPattern()},            {"RESULTS.TXT", s.QueryWriteFile()},
-        {"UNDEFINED", s.QuerySwapperDatDir()}, {"EPM.EXE", s.QueryEditorName()},
-        {"C:\\OS2\\APPS", s.QueryEditorPath()}, {"", s.QueryEditorInvokation()},
-        {"QOBGEN", s.QueryDefBatchFileName()}, {"C:\\", s.QueryDefBatchFileDirName()},
+        {"3", s.QueryContextLines()},
+        {"100", s.QueryThreadsLimit()},
+        {"0", s.QueryFileSizeLimit()},
+        {"8.0", s.QueryPrintFontPointSize()},
+        {"DESKTOP", s.QueryFolderPath()},
+        {"", s.QueryDrives()},
+        {"", s.QuerySearchText()},
+        {"", s.QueryReplaceText()},
+        {"*", s.QueryDosPattern()},
+        {"RESULTS.TXT", s.QueryWriteFile()},
+        {"UNDEFINED", s.QuerySwapperDatDir()},
+        {"EPM.EXE", s.QueryEditorName()},
+        {"C:\\OS2\\APPS", s.QueryEditorPath()},
+        {"", s.QueryEditorInvokation()},
+        {"QOBGEN", s.QueryDefBatchFileName()},
+        {"C:\\", s.QueryDefBatchFileDirName()},
     };
-    for (const Expected& e : texts) EXPECT_EQ(e.actual, e.value);
+    for (const Expected& e : texts)
+        EXPECT_EQ(e.actual, e.value);
     EXPECT_EQ((std::vector<int>{s.QueryDispFoundLine(), s.QueryScheduleMethod(),
                                 s.QueryWarnOnAccessDenied(), s.QueryWarnOnReplaceStrings(),
                                 s.QueryVerboseSearchResults(), s.QueryWpsFolder(), s.QueryIcons()}),
@@ -56,7 +70,8 @@ TEST(Settings, FreshProfileGivesEveryDefault) {
     EXPECT_EQ(s.QueryObjectBehaviour(), kObjectShadows);
     EXPECT_EQ(s.QueryFolderBehaviour(), kFolderDeleteOldObjects);
     std::string metas;
-    for (const BlockKey& k : keys::MetaChars) metas += s.QueryMetaChar(k.name);
+    for (const BlockKey& k : keys::MetaChars)
+        metas += s.QueryMetaChar(k.name);
     EXPECT_EQ(metas, "\\*?@#%!/>^$[]{}");
 }
 
@@ -81,9 +96,12 @@ TEST(Settings, EveryFormSurvivesARestartExactly) {
     {
         auto profile = Profile::Open(path);
         Settings s(*profile);
-        for (const TextKey* k : kTextKeys) s.Write(*k, std::string("t-") + k->name);
-        for (const IntKey* k : kIntKeys) s.Write(*k, -17);
-        for (const BlockKey* k : kBlockKeys) s.Write(*k, "b");
+        for (const TextKey* k : kTextKeys)
+            s.Write(*k, std::string("t-") + k->name);
+        for (const IntKey* k : kIntKeys)
+            s.Write(*k, -17);
+        for (const BlockKey* k : kBlockKeys)
+            s.Write(*k, "b");
         s.WriteWindowPos(pos);
         s.WritePathItems(history);
         s.WriteEnvPathItems(envs);
@@ -100,10 +118,11 @@ TEST(Settings, EveryFormSurvivesARestartExactly) {
         std::string expected = std::string("t-") + k->name;
         EXPECT_EQ(s.Query(*k), expected.substr(0, k->bufferSize - 1));
     }
-    for (const IntKey* k : kIntKeys) EXPECT_EQ(s.Query(*k), -17) << k->name;
+    for (const IntKey* k : kIntKeys)
+        EXPECT_EQ(s.Query(*k), -17) << k->name;
     for (const BlockKey* k : kBlockKeys) {
         EXPECT_EQ(s.Query(*k), "b");
-        EXPECT_EQ(profile->Query(kSettingsApp, k->name)->size(), k->size);  // written as a block
+        EXPECT_EQ(profile->Query(kSettingsApp, k->name)->size(), k->size); // written as a block
     }
     EXPECT_EQ(s.QueryWindowPos(), pos);
     EXPECT_EQ(s.QueryPathItems(), history);
@@ -121,17 +140,17 @@ TEST(Settings, LimitsOfBuffersAndBlocks) {
     auto profile = Profile::InMemory();
     Settings s(*profile);
     s.WriteContextLines(std::string(40, '7'));
-    EXPECT_EQ(s.QueryContextLines(), std::string(29, '7'));  // read buffer of 30
+    EXPECT_EQ(s.QueryContextLines(), std::string(29, '7')); // read buffer of 30
     s.WriteEditorName("AVERYLONGEDITORNAME.EXE");
-    EXPECT_EQ(s.QueryEditorName(), "AVERYLONGEDI");  // 12 characters in a 13-byte block
+    EXPECT_EQ(s.QueryEditorName(), "AVERYLONGEDI"); // 12 characters in a 13-byte block
     s.WriteDefBatchFileName("TOOLONGNAME");
     EXPECT_EQ(s.QueryDefBatchFileName(), "TOOLONGN");
     s.WriteSearchText(std::string(999, 's'));
-    EXPECT_EQ(profile->Query(kSettingsApp, "SearchText")->size(), 260u);  // 259 and the NUL
+    EXPECT_EQ(profile->Query(kSettingsApp, "SearchText")->size(), 260u); // 259 and the NUL
     s.WriteDefBatchFileName("");
-    EXPECT_EQ(s.QueryDefBatchFileName(), "");  // the plain reader gives what is stored
+    EXPECT_EQ(s.QueryDefBatchFileName(), ""); // the plain reader gives what is stored
     s.WriteMetaChar("Escape", '\0');
-    EXPECT_EQ(s.QueryMetaChar("Escape"), '\\');  // an empty character is no meta character
+    EXPECT_EQ(s.QueryMetaChar("Escape"), '\\'); // an empty character is no meta character
     EXPECT_FALSE(s.WriteMetaChar("NoSuchKey", 'x'));
 }
 
@@ -142,7 +161,7 @@ TEST(Settings, BehavioursStoredAsZeroReadAsTheirDefaults) {
     s.WriteFolderBehaviour(0);
     EXPECT_EQ(s.QueryObjectBehaviour(), kObjectShadows);
     EXPECT_EQ(s.QueryFolderBehaviour(), kFolderDeleteOldObjects);
-    profile->Write(kSettingsApp, "ObjectBehaviour", Bytes{0x2C, 0x6D});  // short: rest cleared
+    profile->Write(kSettingsApp, "ObjectBehaviour", Bytes{0x2C, 0x6D}); // short: rest cleared
     EXPECT_EQ(s.QueryObjectBehaviour(), 0x6D2C);
 }
 
@@ -167,12 +186,12 @@ TEST(SettingsLayout, BinaryValuesKeepTheirOffsets) {
     EXPECT_EQ(p[526], 0);
 
     Bytes counted(26006, 0);
-    counted[0] = 0xF4;  // 500 entries claimed
+    counted[0] = 0xF4; // 500 entries claimed
     counted[1] = 0x01;
     EXPECT_EQ(DecodePathItems(counted).Entries.size(), 100u);
-    counted[1] = 0xFF;  // negative
+    counted[1] = 0xFF; // negative
     EXPECT_TRUE(DecodePathItems(counted).Entries.empty());
-    EXPECT_EQ(DecodePathItems(Bytes{1, 0}).Entries, std::vector<std::string>{""});  // short value
+    EXPECT_EQ(DecodePathItems(Bytes{1, 0}).Entries, std::vector<std::string>{""}); // short value
 
     FontAttrs font;
     font.FaceName = "Courier";
@@ -187,5 +206,5 @@ TEST(SettingsLayout, BinaryValuesKeepTheirOffsets) {
     EXPECT_EQ(DecodeFontAttrs(EncodeFontAttrs(font)).FaceName, std::string(31, 'F'));
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

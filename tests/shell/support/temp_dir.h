@@ -16,7 +16,7 @@ public:
 
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> Names() const;  // entries of the directory, sorted
+    std::vector<std::string> Names() const; // entries of the directory, sorted
 
 private:
     std::string path_;
@@ -25,4 +25,4 @@ private:
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-}  // namespace qob::test
+} // namespace qob::test
