@@ -27,17 +27,18 @@ std::string DrivePath(char letter, const std::string& path) {
 } // namespace
 
 void RestoreSearchFields(const Settings& settings, SearchInputs& inputs, StringSlot& string1,
-                         SearchFieldExtras& extras) {
+                         SearchPathHistory& history, std::int32_t& showIcons,
+                         std::int32_t& wpsFolder) {
     if (std::string pattern = settings.QueryDosPattern(); !pattern.empty())
         inputs.Pattern = pattern.substr(0, kPatternLimit);
 
     PathItems stored = settings.QueryPathItems();
-    std::vector<std::string> entries = extras.pathHistory.Entries();
+    std::vector<std::string> entries = history.Entries();
     entries.insert(entries.end(), stored.Entries.begin(), stored.Entries.end());
-    extras.pathHistory.SetEntries(std::move(entries));
-    const std::vector<std::string>& history = extras.pathHistory.Entries();
-    if (stored.Index >= 0 && static_cast<std::size_t>(stored.Index) < history.size()) {
-        const std::string& entry = history[static_cast<std::size_t>(stored.Index)];
+    history.SetEntries(std::move(entries));
+    const std::vector<std::string>& list = history.Entries();
+    if (stored.Index >= 0 && static_cast<std::size_t>(stored.Index) < list.size()) {
+        const std::string& entry = list[static_cast<std::size_t>(stored.Index)];
         if (!entry.empty())
             inputs.SearchPath = PickSearchPath(entry, inputs.Drives).substr(0, kSearchPathLimit);
     }
@@ -51,20 +52,20 @@ void RestoreSearchFields(const Settings& settings, SearchInputs& inputs, StringS
     for (std::size_t at = 0; at < drives.size(); at += kDriveItemLength)
         SelectItem(inputs.Drives, drives.substr(at, kDriveItemLength));
 
-    extras.showIcons = settings.QueryIcons() != 0 ? 1 : 0;
-    extras.wpsFolder = settings.QueryWpsFolder() != 0 ? 1 : 0;
+    showIcons = settings.QueryIcons() != 0 ? 1 : 0;
+    wpsFolder = settings.QueryWpsFolder() != 0 ? 1 : 0;
 }
 
 void SaveSearchFields(const Settings& settings, const SearchInputs& inputs,
-                      const StringSlot& string1, SearchFieldExtras& extras,
-                      MessageService& messages) {
+                      const StringSlot& string1, SearchPathHistory& history, std::int32_t showIcons,
+                      std::int32_t wpsFolder, MessageService& messages) {
     Profile::WriteBatch batch(settings.profile());
     settings.WriteDosPattern(inputs.Pattern);
-    extras.pathHistory.StoreSearchPath(inputs.SearchPath, inputs.Drives, messages);
+    history.StoreSearchPath(inputs.SearchPath, inputs.Drives, messages);
     settings.WriteSearchText(string1.Text);
     settings.WriteReplaceText(string1.ReplaceText);
-    settings.WriteIcons(extras.showIcons);
-    settings.WriteWpsFolder(extras.wpsFolder);
+    settings.WriteIcons(showIcons);
+    settings.WriteWpsFolder(wpsFolder);
 
     std::string drives;
     int first = inputs.Drives.NextSelectedDrive(-1);
@@ -74,9 +75,8 @@ void SaveSearchFields(const Settings& settings, const SearchInputs& inputs,
 
     PathItems items;
     items.Index = -1;
-    const std::vector<std::string>& history = extras.pathHistory.Entries();
-    items.Entries.assign(history.begin(),
-                         history.begin() + std::min(history.size(), kPathItemSlots));
+    const std::vector<std::string>& list = history.Entries();
+    items.Entries.assign(list.begin(), list.begin() + std::min(list.size(), kPathItemSlots));
     if (first != -1) {
         std::string current = DrivePath(inputs.Drives.LetterAt(first), inputs.SearchPath);
         auto it = std::find(items.Entries.begin(), items.Entries.end(), current);

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "search/search_criteria.h"
 #include "search/search_path_history.h"
@@ -15,24 +13,19 @@ namespace qob {
 
 class MessageService;
 
-// The fields beyond SearchInputs and string 1 that the routines fill and read.
-struct SearchFieldExtras {
-    SearchPathHistory pathHistory; // the list of the search path box
-    std::int32_t showIcons = 0;    // check box "Show icons" and its shell flag
-    std::int32_t wpsFolder = 0;    // check box "WPS Folder" and its shell flag
-};
-
-// Fills the fields from the profile. Texts land in string1.Text and string1.ReplaceText as the
-// fields would hold them; the window refreshes the slot from its fields as on any change.
-// The stored history entry at the stored index is picked as by choosing it in the box: its
-// drive is selected and the path after "X:\" goes into the search path.
+// Fills the fields from the profile: the file pattern, the history (with the stored current
+// entry picked as by choosing it in the box: its drive selected, the path after "X:\" into the
+// search path), string 1 and its replacement (in string1.Text and string1.ReplaceText, as the
+// fields would hold them; the window refreshes the slot from its fields as on any change), the
+// selected drives, and the two check boxes as 0 or 1.
 void RestoreSearchFields(const Settings& settings, SearchInputs& inputs, StringSlot& string1,
-                         SearchFieldExtras& extras);
+                         SearchPathHistory& history, std::int32_t& showIcons,
+                         std::int32_t& wpsFolder);
 
 // Writes the fields to the profile (in one write of the file), adding the current path to the
 // history first (which may tell the user that not exactly one drive is selected).
 void SaveSearchFields(const Settings& settings, const SearchInputs& inputs,
-                      const StringSlot& string1, SearchFieldExtras& extras,
-                      MessageService& messages);
+                      const StringSlot& string1, SearchPathHistory& history, std::int32_t showIcons,
+                      std::int32_t wpsFolder, MessageService& messages);
 
 } // namespace qob

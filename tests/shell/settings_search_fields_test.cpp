@@ -11,7 +11,15 @@ namespace {
 struct Window {
     SearchInputs inputs;
     StringSlot string1;
-    SearchFieldExtras extras;
+    SearchPathHistory history;
+    std::int32_t showIcons = 0;
+    std::int32_t wpsFolder = 0;
+    void Restore(const Settings& s) {
+        RestoreSearchFields(s, inputs, string1, history, showIcons, wpsFolder);
+    }
+    void Save(const Settings& s, MessageService& m) {
+        SaveSearchFields(s, inputs, string1, history, showIcons, wpsFolder, m);
+    }
     Window() { inputs.Drives.SetDrives("ACDE"); }
     std::string Selected() const {
         std::string letters;
@@ -31,24 +39,23 @@ TEST(SearchFields, SurviveARestart) {
     before.inputs.Drives.SelectDrive("[-D-]");
     before.string1.Text = "needle";
     before.string1.ReplaceText = "thread";
-    before.extras.pathHistory.SetEntries({"C:\\OLD"});
-    before.extras.showIcons = 1;
-    SaveSearchFields(settings, before.inputs, before.string1, before.extras, messages);
+    before.history.SetEntries({"C:\\OLD"});
+    before.showIcons = 1;
+    before.Save(settings, messages);
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(settings.QueryDrives(), "[-D-]");
     EXPECT_EQ(settings.QueryPathItems().Index, 0);
 
     Window after;
-    RestoreSearchFields(settings, after.inputs, after.string1, after.extras);
+    after.Restore(settings);
     EXPECT_EQ(after.inputs.Pattern, "*.CPP");
-    EXPECT_EQ(after.extras.pathHistory.Entries(),
-              (std::vector<std::string>{"D:\\WORK\\SRC", "C:\\OLD"}));
+    EXPECT_EQ(after.history.Entries(), (std::vector<std::string>{"D:\\WORK\\SRC", "C:\\OLD"}));
     EXPECT_EQ(after.inputs.SearchPath, "WORK\\SRC");
     EXPECT_EQ(after.Selected(), "D");
     EXPECT_EQ(after.string1.Text, "needle");
     EXPECT_EQ(after.string1.ReplaceText, "thread");
-    EXPECT_EQ(after.extras.showIcons, 1);
-    EXPECT_EQ(after.extras.wpsFolder, 0);
+    EXPECT_EQ(after.showIcons, 1);
+    EXPECT_EQ(after.wpsFolder, 0);
 }
 
 TEST(SearchFields, FreshProfileAndDrivesThatNoLongerExist) {
@@ -56,18 +63,18 @@ TEST(SearchFields, FreshProfileAndDrivesThatNoLongerExist) {
     Settings settings(*profile);
     Window fresh;
     fresh.inputs.Drives.SelectDrive("[-C-]");
-    RestoreSearchFields(settings, fresh.inputs, fresh.string1, fresh.extras);
+    fresh.Restore(settings);
     EXPECT_EQ(fresh.inputs.Pattern, "*");
-    EXPECT_TRUE(fresh.extras.pathHistory.Entries().empty());
+    EXPECT_TRUE(fresh.history.Entries().empty());
     EXPECT_EQ(fresh.Selected(), ""); // every drive is deselected first
     EXPECT_TRUE(fresh.string1.Text.empty());
 
     settings.WriteDrives("[-C-][-Q-][-E-][-");
     settings.WriteIcons(5);
     Window later;
-    RestoreSearchFields(settings, later.inputs, later.string1, later.extras);
+    later.Restore(settings);
     EXPECT_EQ(later.Selected(), "CE");
-    EXPECT_EQ(later.extras.showIcons, 1);
+    EXPECT_EQ(later.showIcons, 1);
 }
 
 TEST(SearchFields, SavingWithSeveralDrivesKeepsTheHistoryAndMarksNoEntry) {
@@ -78,8 +85,8 @@ TEST(SearchFields, SavingWithSeveralDrivesKeepsTheHistoryAndMarksNoEntry) {
     w.inputs.Drives.SetSelected(1, true);
     w.inputs.Drives.SetSelected(3, true);
     w.inputs.SearchPath = "OLD";
-    w.extras.pathHistory.SetEntries({"C:\\OLD"});
-    SaveSearchFields(settings, w.inputs, w.string1, w.extras, messages);
+    w.history.SetEntries({"C:\\OLD"});
+    w.Save(settings, messages);
     EXPECT_EQ(messages.Texts().size(), 1u); // more than one drive: nothing stored
     EXPECT_EQ(settings.QueryDrives(), "[-C-][-E-]");
     PathItems items = settings.QueryPathItems();
@@ -88,13 +95,13 @@ TEST(SearchFields, SavingWithSeveralDrivesKeepsTheHistoryAndMarksNoEntry) {
 
     w.inputs.SearchPath = "ELSEWHERE";
     w.inputs.Drives.SetSelected(3, false);
-    SaveSearchFields(settings, w.inputs, w.string1, w.extras, messages);
+    w.Save(settings, messages);
     items = settings.QueryPathItems();
     EXPECT_EQ(items.Entries, (std::vector<std::string>{"C:\\ELSEWHERE", "C:\\OLD"}));
     EXPECT_EQ(items.Index, 0);
 
     w.inputs.Drives.SetSelected(1, false);
-    SaveSearchFields(settings, w.inputs, w.string1, w.extras, messages);
+    w.Save(settings, messages);
     EXPECT_EQ(settings.QueryPathItems().Index, -1); // no drive selected
     EXPECT_EQ(settings.QueryDrives(), "");
 }
