@@ -116,6 +116,22 @@ TEST(ProfileFormat, WrittenImageFollowsTheLayoutAndReadsBack) {
     EXPECT_EQ(image[20 + 12], 6);
     EXPECT_EQ(image[20 + 14], 6);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&image[40])), "QOB.0");
+    // Its first key record follows the name: "ContextLines" = "5\0".
+    auto get16 = [&](std::size_t at) { return image[at] | image[at + 1] << 8; };
+    auto get32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(get16(at) | get16(at + 2) << 16);
+    };
+    EXPECT_EQ(get32(20 + 4), 46u);
+    EXPECT_EQ(get32(46), 46u + 24 + 13 + 2); // the next key follows the value
+    EXPECT_EQ(get32(46 + 4), 0u);
+    EXPECT_EQ(get16(46 + 8), 13);
+    EXPECT_EQ(get16(46 + 10), 13);
+    EXPECT_EQ(get32(46 + 12), 70u);
+    EXPECT_EQ(get16(46 + 16), 2);
+    EXPECT_EQ(get16(46 + 18), 2);
+    EXPECT_EQ(get32(46 + 20), 83u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&image[70])), "ContextLines");
+    EXPECT_EQ(image[83], '5');
 
     ProfileParseResult r = ParseProfileImage(image);
     EXPECT_FALSE(r.damaged);
