@@ -7,6 +7,8 @@
 #include "gui/control_placement.h"
 #include "gui/main_thread_call.h"
 #include "gui/qt_message_service.h"
+#include "platform/dos_path.h"
+#include "platform/drive_table.h"
 #include "shell/startup.h"
 #include "shell/ui/main_window_layout.h"
 #include "system/message_service.h"
@@ -61,7 +63,10 @@ void ClientWindow::Command(int id) {
         }
         case 1006: StartSearch(); return;
         case 1012: StopOrReset(); return;
-        case 1024: SelectSearchPath(); return;
+        case 1024:
+            SelectSearchPath();
+            StoreSearchPath();
+            return;
         case 1059: {
             MessageBox box;
             box.text = "Do you really want to reboot your system?";
@@ -120,10 +125,10 @@ void ClientWindow::StartSearch() {
 
 void ClientWindow::StopOrReset() {
     SearchRun& run = engine_.run;
-    if (run.Running || run.ThreadsFinished != 0 || engine_.folderFilling) {
+    if (run.Running || run.ThreadsFinished != 0 || engine_.FolderFilling()) {
         Enable(1012, false);
         run.Stops.SetAll();
-        engine_.folderCancel = true;
+        engine_.records->wpsFolderSettings.stopFilling = 1;
         return;
     }
     EnableSearchControls(false);
@@ -168,6 +173,7 @@ void ClientWindow::Control(int id, int notification) {
         case 1004: UpdateExclude(); return;
         case 1005:
             if (notification == kNotifyChange) SetSearchPathFromHistory();
+            if (notification == kNotifyBoxEnter) StoreSearchPath();
             return;
         case 1008: slot0.All = Checked(1008); return;
         case 1009: slot0.Word = Checked(1009); return;
@@ -315,20 +321,38 @@ void ClientWindow::BigListToggle() {
 }
 
 void ClientWindow::SelectSearchPath() {
-    // Directory choice through the standard dialog; the chosen host directory is shown as a path
-    // below its drive when it lies on the selected drive's root.
-    QString dir = QFileDialog::getExistingDirectory(this, "QOB V7.5a Search path selection");
+    // Starts on the drive of the first selected entry (the boot drive C: when none is).
+    SyncDriveSelection();
+    const DriveList& drives = engine_.inputs.Drives;
+    int first = drives.NextSelectedDrive(-1);
+    char letter = first >= 0 ? drives.LetterAt(first) : 'C';
+    std::string start = platform::DriveRoot(letter).value_or("/");
+    QString dir = QFileDialog::getExistingDirectory(this, "QOB V7.5a Search path selection",
+                                                    QString::fromLocal8Bit(start.c_str()),
+                                                    QFileDialog::ShowDirsOnly);
     if (dir.isEmpty()) return;
-    SetFieldText(1005, dir.mid(1));
+    std::optional<std::string> dos = platform::HostToDosPath(dir.toLocal8Bit().toStdString());
+    if (!dos || dos->size() < 3) return;
+    SetFieldText(1005, QString::fromLocal8Bit(dos->c_str() + 3));
+    engine_.inputs.Drives.SelectDrive(DriveItemText((*dos)[0]));
+    ShowDriveSelection();
+    Control(1002, kNotifyClicked);
 }
 
 void ClientWindow::SetSearchPathFromHistory() {
     auto* box = FindControl<QComboBox>(this, 1005);
     std::string entry = Local(box->currentText(), kSearchPathLimit + 3);
-    if (entry.size() < 3 || entry[1] != ':') return;
-    engine_.inputs.Drives.SelectDrive(DriveItemText(entry[0]));
+    if (entry.empty()) return;
+    PickSearchPath(entry, engine_.inputs.Drives);
     ShowDriveSelection();
+    Control(1002, kNotifyClicked);
     PostSearchPath(entry);
+}
+
+void ClientWindow::StoreSearchPath() {
+    SyncDriveSelection();
+    engine_.pathHistory.StoreSearchPath(Local(FieldText(1005), kSearchPathLimit),
+                                        engine_.inputs.Drives, WindowMessages());
 }
 
 bool ClientWindow::CloseRequested() {
@@ -339,7 +363,7 @@ bool ClientWindow::CloseRequested() {
 bool ClientWindow::ExitCheck() {
     ShellFlags& shell = Shell();
     shell.exitRequested = true;
-    switch (CheckExitRefusal(shell.spoolThreadCount, engine_.folderFilling)) {
+    switch (CheckExitRefusal(shell.spoolThreadCount, engine_.FolderFilling())) {
         case ExitRefusal::Spooling:
             ShowError(WindowMessages(), SpoolingRefusalText(shell.spoolThreadCount));
             return false;
@@ -358,10 +382,11 @@ bool ClientWindow::ExitCheck() {
     if (engine_.saveSearchFields) {
         engine_.inputs.Pattern = Local(FieldText(1004), kPatternLimit);
         engine_.inputs.SearchPath = Local(FieldText(1005), kSearchPathLimit);
-        engine_.saveSearchFields(engine_);
+        engine_.saveSearchFields(engine_, Checked(1050), FindControl<QCheckBox>(this, 1060)->isChecked());
     }
     FindControl<QListWidget>(this, 1002)->clear();
     engine_.inputs.Drives.Clear();
+    if (engine_.releaseRecords) engine_.releaseRecords();
     if (timerId_) killTimer(timerId_);
     timerId_ = 0;
     if (shell.rebootRequested && engine_.reboot) engine_.reboot();

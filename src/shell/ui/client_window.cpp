@@ -49,6 +49,7 @@ void ClientWindow::Create() {
     Shell().rebootRequested = false;
     CreateMainWindowControls(this, units_);
     ConnectControls();
+    engine_.pathHistory.OnChanged = [this] { RunOnMainThread([this] { ShowPathHistory(); }); };
 
     // Text limits.
     FindControl<QComboBox>(this, 1020)->lineEdit()->setMaxLength(260);
@@ -82,11 +83,19 @@ void ClientWindow::Create() {
     Enable(1052, false);
     Enable(1053, false);
     if (engine_.restoreSearchFields) {
-        engine_.restoreSearchFields(engine_);
+        int32_t icons = 0, folder = 0;
+        engine_.restoreSearchFields(engine_, icons, folder);
+        ShowPathHistory();
         SetFieldText(1004, QString::fromLocal8Bit(engine_.inputs.Pattern.c_str()));
         SetFieldText(1005, QString::fromLocal8Bit(engine_.inputs.SearchPath.c_str()));
-        SetFieldText(1003, QString::fromLocal8Bit(engine_.text.Slots[0].Text.c_str()));
-        SetFieldText(1044, QString::fromLocal8Bit(engine_.text.Slots[0].ReplaceText.c_str()));
+        const std::string text = engine_.text.Slots[0].Text, replace = engine_.text.Slots[0].ReplaceText;
+        SetFieldText(1003, QString::fromLocal8Bit(text.c_str()));
+        SetFieldText(1044, QString::fromLocal8Bit(replace.c_str()));
+        ShowDriveSelection();
+        SetChecked(1050, icons != 0);
+        showIcons = icons != 0;
+        FindControl<QCheckBox>(this, 1060)->setChecked(folder != 0);
+        desktopFolder = folder != 0;
     }
     Control(1044, kNotifyChange);
 
@@ -143,6 +152,17 @@ void ClientWindow::SyncDriveSelection() {
     DriveList& drives = engine_.inputs.Drives;
     for (int i = 0; i < list->count() && i < drives.Count(); ++i)
         drives.SetSelected(i, list->item(i)->isSelected());
+}
+
+void ClientWindow::ShowPathHistory() {
+    auto* box = FindControl<QComboBox>(this, 1005);
+    const QString text = box->currentText();
+    box->blockSignals(true);
+    box->clear();
+    for (const std::string& entry : engine_.pathHistory.Entries())
+        box->addItem(QString::fromLocal8Bit(entry.c_str()));
+    box->setEditText(text);
+    box->blockSignals(false);
 }
 
 void ClientWindow::ShowDriveSelection() {

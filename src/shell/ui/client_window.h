@@ -107,6 +107,7 @@ private:
     void FillDrivesList();
     void SyncDriveSelection();
     void ShowDriveSelection();
+    void ShowPathHistory();
     void UpdateCounters();
     void StartSearch();
     void StopOrReset();
@@ -114,6 +115,7 @@ private:
     void BigListToggle();
     void SelectSearchPath();
     void SetSearchPathFromHistory();
+    void StoreSearchPath();
     bool SelectedDrive() const;
     bool Checked(int id) const;
     void SetChecked(int id, bool on);

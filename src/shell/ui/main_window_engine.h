@@ -1,31 +1,48 @@
-// What the main window works on: the search records it edits and reads, and the engine's
-// services it starts and stops (the search threads, the settings, the reboot). The program
-// connects the real engine; tests put in fakes.
+// What the main window works on: the client data records, the search inputs and the running
+// search's state, the result list, and the engine's services it starts and stops (the search
+// threads, the settings, the reboot). The program connects the real engine; tests put in fakes.
 #pragma once
 
 #include "search/result_list.h"
 #include "search/search_criteria.h"
+#include "search/search_path_history.h"
+#include "shell/client_data.h"
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qob {
 
 struct MainWindowEngine {
-    // Records of the client window.
+    explicit MainWindowEngine(std::shared_ptr<ClientData> clientData = nullptr)
+        : records(clientData ? std::move(clientData) : std::make_shared<ClientData>()),
+          text(records->textSearchSpec),
+          patterns(records->filePatternSet),
+          meta(records->metaCharSet),
+          extOptions(records->extSearchOptions),
+          attributes(records->attributeFilter),
+          extremes(records->extremesOptions),
+          working(records->workingOptions) {}
+    MainWindowEngine(const MainWindowEngine&) = delete;
+    MainWindowEngine& operator=(const MainWindowEngine&) = delete;
+
+    std::shared_ptr<ClientData> records;
+    TextSearchSpec& text;
+    FilePatternSet& patterns;
+    MetaCharSet& meta;
+    ExtSearchOptions& extOptions;
+    AttributeFilter& attributes;
+    ExtremesOptions& extremes;
+    WorkingOptions& working;
+
+    bool DuplicateSearchOn() const { return records->duplicateSearchState.enabled != 0; }
+    bool FolderFilling() const { return records->wpsFolderSettings.filling != 0; }
+
     SearchInputs inputs;
-    TextSearchSpec text;
-    FilePatternSet patterns;
-    MetaCharSet meta;
-    ExtSearchOptions extOptions;
-    AttributeFilter attributes;
-    ExtremesOptions extremes;
-    WorkingOptions working;
-    bool duplicateSearch = false;          // the duplicate search is on
-    std::atomic<bool> folderFilling{false};  // the desktop folder is being filled
-    std::atomic<bool> folderCancel{false};
+    SearchPathHistory pathHistory;  // the search path box's list
     SearchRun run;
     ResultList* results = nullptr;  // list box 1001
     std::atomic<int32_t> reportInsertIndex{0};
@@ -40,11 +57,14 @@ struct MainWindowEngine {
     std::function<std::string()> presentDrives;
     // Names of the path-like settings of CONFIG.SYS for the environment box.
     std::function<std::vector<std::string>()> configSettingNames;
-    // Settings kept between runs.
-    std::function<void(MainWindowEngine&)> restoreSearchFields;
-    std::function<void(MainWindowEngine&)> saveSearchFields;
+    // Settings kept between runs: the search fields (with the check boxes "Show icons" and
+    // "WPS Folder", given and taken as the two flags).
+    std::function<void(MainWindowEngine&, int32_t& showIcons, int32_t& wpsFolder)> restoreSearchFields;
+    std::function<void(MainWindowEngine&, int32_t showIcons, int32_t wpsFolder)> saveSearchFields;
     // The frame's position in pixels (x, y from the screen's lower left corner, width, height).
     std::function<void(int x, int y, int cx, int cy)> saveWindowPos;
+    // Releases the client data records at an accepted exit.
+    std::function<void()> releaseRecords;
     // Reboots the system after an accepted exit (does not return when it works).
     std::function<void()> reboot;
 };

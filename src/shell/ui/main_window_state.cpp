@@ -18,7 +18,7 @@ namespace qob {
 void ClientWindow::ResetStatus() {
     RunOnMainThread([this] {
         const bool content = AnyInUse(engine_.text, ComputeStringCount(engine_.text));
-        const bool show = !bigList && (content || engine_.duplicateSearch);
+        const bool show = !bigList && (content || engine_.DuplicateSearchOn());
         for (int id : {1038, 1039, 1040, 1041})
             if (QWidget* w = FindControl(this, id)) w->setVisible(show);
         for (int id : {1037, 1041, 1036, 1040}) FindControl<TextFieldUser>(this, id)->SetText("0");
@@ -40,7 +40,7 @@ void ClientWindow::EnableSearchControls(bool on) {
                        1045, 1055, 1056, 1057, 1058, 1059, 1051, 1052, 1053, 1054, 1002})
             Enable(id, on);
         EnableControl(this, 1060, on);  // the check box and the button
-        Enable(1003, on && !engine_.duplicateSearch && !engine_.extremes.UseExtremes);
+        Enable(1003, on && !engine_.DuplicateSearchOn() && !engine_.extremes.UseExtremes);
         Enable(1032, on);
         if (on)
             FindControl<TextFieldUser>(this, 1037)->SetText(QString::number(engine_.run.FilesFound.load()));
@@ -62,7 +62,7 @@ void ClientWindow::EnableSearchMenus(bool on) {
             SetMenuDisabled(532, true);
             SetMenuDisabled(534, true);
         } else {
-            const bool dup = engine_.duplicateSearch, ext = engine_.extremes.UseExtremes != 0;
+            const bool dup = engine_.DuplicateSearchOn(), ext = engine_.extremes.UseExtremes != 0;
             SetMenuDisabled(532, ext && !dup);
             SetMenuDisabled(534, dup);
         }
@@ -78,8 +78,8 @@ void ClientWindow::UpdateCriteriaMarks() {
         SetMenuChecked(513, engine_.attributes.UseAttributes != 0);
         SetMenuChecked(516, engine_.text.UseSelectedValues != 0);
         // The duplicate search and the extremes search exclude each other.
-        SetMenuChecked(532, engine_.duplicateSearch);
-        SetMenuDisabled(534, engine_.duplicateSearch);
+        SetMenuChecked(532, engine_.DuplicateSearchOn());
+        SetMenuDisabled(534, engine_.DuplicateSearchOn());
         const bool extremes = engine_.extremes.UseExtremes != 0;
         SetMenuChecked(534, extremes);
         SetMenuDisabled(532, extremes);

@@ -1,17 +1,28 @@
-// Start-up: single copy per user, the main frame at its saved place, the message loop; then the
-// teardown in order.
+// Start-up: the profile, single copy per user, the client data records, the main frame at its
+// saved place, the message loop; then the teardown in order.
 #include "shell/ui/program_start.h"
 
 #include "gui/beep.h"
 #include "gui/dialog_units.h"
 #include "gui/main_thread_call.h"
 #include "gui/qt_message_service.h"
+#include "gui/window_helpers.h"
 #include "platform/drive_table.h"
 #include "platform/instance_lock.h"
+#include "search/search_services.h"
+#include "shell/client_data.h"
+#include "shell/profile_process.h"
+#include "shell/settings_readers.h"
+#include "shell/settings_search_fields.h"
 #include "shell/startup.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/main_search_window.h"
+#include "shell/ui/search_threads.h"
+#include "system/config_sys.h"
+#include "system/system_services.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace qob {
 namespace {
@@ -24,10 +35,45 @@ std::string PresentDrives() {
     return letters;
 }
 
-// The frame's first place: 380 x 230 dialog units, placed by the system.
-MainFrame::Position DefaultPosition() {
+int ScreenHeight() {
+    QScreen* screen = QApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+// The stored place in pixels (lower left corner), or 380 x 230 dialog units when none is stored.
+MainFrame::Position SavedPosition(const Settings& settings) {
     DialogUnits units = MeasureDefaultDialogUnits();
-    return {0, 0, 380 * units.charWidth / 4, 230 * units.charHeight / 8};
+    WindowRect r = ReadWindowPosition(settings, units.charWidth, units.charHeight);
+    return {r.x, r.y, r.cx, r.cy};
+}
+
+void WirePersistence(MainWindowEngine& engine, SearchFieldExtras& extras) {
+    engine.restoreSearchFields = [&extras](MainWindowEngine& e, int32_t& icons, int32_t& folder) {
+        RestoreSearchFields(ProgramSettings(), e.inputs, e.text.Slots[0], extras);
+        e.pathHistory.SetEntries(extras.pathHistory.Entries());
+        icons = extras.showIcons;
+        folder = extras.wpsFolder;
+    };
+    engine.saveSearchFields = [&extras](MainWindowEngine& e, int32_t icons, int32_t folder) {
+        extras.pathHistory.SetEntries(e.pathHistory.Entries());
+        extras.showIcons = icons;
+        extras.wpsFolder = folder;
+        SaveSearchFields(ProgramSettings(), e.inputs, e.text.Slots[0], extras, WindowMessages());
+    };
+    engine.saveWindowPos = [](int x, int y, int cx, int cy) {
+        WindowPos pos;
+        pos.X = x;
+        pos.Y = y;
+        pos.Cx = cx;
+        pos.Cy = cy;
+        ProgramSettings().WriteWindowPos(pos);
+    };
+    engine.configSettingNames = [] {
+        std::string config = LocateConfigSys(WindowMessages());
+        return ReadConfig(config, false, WindowMessages()).value_or(std::vector<std::string>{});
+    };
+    engine.releaseRecords = [] { ReleaseAllRecords(); };
+    engine.reboot = [] { Reboot(WindowMessages()); };
 }
 
 }  // namespace
@@ -43,26 +89,47 @@ bool ClaimSingleCopy(platform::InstanceLock& lock) {
 }
 
 int RunProgram(int argc, char* argv[]) {
+    ProfileOpenResult opened = OpenProgramProfile();
     QApplication app(argc, argv);
     QApplication::setApplicationName("QOB");
     InstallBeep();
     OpenMainThreadCalls();
     platform::InstanceLock lock;
     if (!ClaimSingleCopy(lock)) return 0;
+    ReportProfileOpening(WindowMessages(), opened);
 
-    MainWindowEngine engine;
-    ResultList results(engine.run.Stops, WindowMessages());
-    engine.results = &results;
-    engine.presentDrives = PresentDrives;
+    CreateAllRecords(ProgramSettings());
     {
-        MainFrame frame(engine);
-        MainFrame::Position pos = DefaultPosition();
-        frame.resize(pos.cx, pos.cy);
-        frame.show();
-        frame.activateWindow();
+        MainWindowEngine engine(AcquireClientData());
+        ResultList results(engine.run.Stops, WindowMessages());
+        SearchFieldExtras extras;
+        engine.results = &results;
+        engine.presentDrives = PresentDrives;
+        WirePersistence(engine, extras);
+
+        MainFrame::Position pos = SavedPosition(ProgramSettings());
+        SetSavedMainPlace([pos] {
+            return QRect(pos.x, ScreenHeight() - pos.y - pos.cy, pos.cx, pos.cy);
+        });
+
+        // The frame and the client are made before the search threads that talk to them.
+        std::unique_ptr<MainFrame> frame;
+        std::unique_ptr<MainSearchWindow> searchWindow;
+        SearchHooks hooks;
+        std::unique_ptr<SearchThreads> threads;
+        engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
+        engine.workerAlive = [&] { return threads && threads->Alive(); };
+        frame = std::make_unique<MainFrame>(engine);
+        searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
+        threads = std::make_unique<SearchThreads>(engine, WindowMessages(), *searchWindow, hooks);
+
+        frame->ApplyPosition(pos);
+        frame->show();
+        frame->activateWindow();
         app.exec();
         // Calls of workers still waiting for this thread are released before the windows go.
         CloseMainThreadCalls();
+        frame.reset();
     }
     lock.Release();
     return 0;

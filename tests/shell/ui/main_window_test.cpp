@@ -229,7 +229,7 @@ private slots:
     }
 
     void duplicateAndExtremesExcludeEachOther() {
-        engine->duplicateSearch = true;
+        engine->records->duplicateSearchState.enabled = 1;
         client->UpdateCriteriaMarks();
         client->EnableSearchMenus(false);
         client->EnableSearchMenus(true);
@@ -283,7 +283,7 @@ private slots:
         QFETCH(bool, filling);
         QFETCH(QString, text);
         Shell().spoolThreadCount = spooling;
-        engine->folderFilling = filling;
+        engine->records->wpsFolderSettings.filling = filling;
         Ctl<QLineEdit>(1004)->setText("*.TXT");
         QVERIFY(!client->ExitCheck());
         QCOMPARE(boxes.size(), size_t(1));
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(Ctl<QListWidget>(1002)->count(), 4);
         QVERIFY(!engine->run.Stops.Search);
         Shell().spoolThreadCount = 0;
-        engine->folderFilling = false;
+        engine->records->wpsFolderSettings.filling = 0;
     }
 
     void acceptedExitWaitsForTheWorkerAndSaves() {
@@ -302,7 +302,7 @@ private slots:
         bool saved = false;
         std::string savedPattern;
         engine->workerAlive = [&] { return alive.load(); };
-        engine->saveSearchFields = [&](MainWindowEngine& e) { saved = true; savedPattern = e.inputs.Pattern; };
+        engine->saveSearchFields = [&](MainWindowEngine& e, int32_t, int32_t) { saved = true; savedPattern = e.inputs.Pattern; };
         Ctl<QLineEdit>(1004)->setText("*.C");
         std::thread worker([&] {
             while (!engine->run.Stops.Search) std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,0 +1,31 @@
+// The main window as a running search sees it: counters, status lines, the drive label and the
+// enabling at the start and end of a search. Every call may come from the search thread.
+#pragma once
+
+#include "search/search_services.h"
+
+namespace qob {
+
+class ClientWindow;
+
+class MainSearchWindow : public SearchWindow {
+public:
+    explicit MainSearchWindow(ClientWindow& client) : client_(client) {}
+
+    void SetCounterLabels(std::string_view first, std::string_view second, std::string_view third,
+                          std::string_view fourth) override;
+    void ShowThirdAndFourthCounters(bool on) override;
+    void WriteCounters(const SearchRun& run) override;
+    void SetFoundField(int32_t found) override;
+    void SetCurrentlySearching(std::string_view text) override;
+    void SetDriveField(std::string_view text) override;
+    void SetRunningColours(bool on) override;
+    void SetSlotText(int slot, std::string_view text) override;
+    void EnableSearchControls(bool on) override;
+    void PostSearchPath(std::string path) override;
+
+private:
+    ClientWindow& client_;
+};
+
+}  // namespace qob

@@ -1,0 +1,96 @@
+// A whole search through the main window: a drive mapped to a temporary tree, the pattern
+// typed, Search pressed, the result list read back when the search has ended.
+#include "gui/control_lookup.h"
+#include "gui/qt_message_service.h"
+#include "gui/result_list_model.h"
+#include "platform/drive_table.h"
+#include "search/search_services.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/main_search_window.h"
+#include "shell/ui/search_threads.h"
+#include "shell/ui/text_field_user.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace qob;
+namespace fs = std::filesystem;
+
+class SearchEndToEndTest : public QObject {
+    Q_OBJECT
+
+    std::string root;
+
+    void Write(const std::string& relative, const std::string& text) {
+        fs::path p = fs::path(root) / relative;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+
+private slots:
+    void initTestCase() {
+        char dir[] = "/tmp/qob-e2e-XXXXXX";
+        QVERIFY(mkdtemp(dir));
+        root = dir;
+        Write("a.txt", "alpha\n");
+        Write("b.doc", "beta\n");
+        Write("sub/c.txt", "gamma\n");
+        platform::ClearDrives();
+        QVERIFY(platform::MapDrive('C', root));
+    }
+
+    void cleanupTestCase() {
+        platform::UseDefaultDrives();
+        fs::remove_all(root);
+    }
+
+    void fileSearchFromTheWindow() {
+        std::vector<MessageBox> boxes;
+        SetMessageResponder([&](const MessageBox& box) {
+            boxes.push_back(box);
+            return MessageButton::Ok;
+        });
+        MainWindowEngine engine;
+        ResultList results(engine.run.Stops, WindowMessages());
+        engine.results = &results;
+        engine.presentDrives = [] { return std::string("C"); };
+        SearchHooks hooks;
+        std::unique_ptr<SearchThreads> threads;
+        engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
+        engine.workerAlive = [&] { return threads && threads->Alive(); };
+        MainFrame frame(engine);
+        ClientWindow* client = frame.Client();
+        MainSearchWindow window(*client);
+        threads = std::make_unique<SearchThreads>(engine, WindowMessages(), window, hooks);
+        frame.show();
+
+        FindControl<QLineEdit>(client, 1004)->setText("*.txt");
+        FindControl<QListWidget>(client, 1002)->item(0)->setSelected(true);
+        QVERIFY(FindControl(client, 1006)->isEnabled());
+        FindControl<QPushButton>(client, 1006)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.run.Running && !threads->Alive(), 20000);
+        QTRY_VERIFY(FindControl(client, 1004)->isEnabled());
+
+        std::vector<std::string> lines = results.Lines();
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+            if (IsFileNameLine(line)) found.push_back(line);
+        QCOMPARE(found, (std::vector<std::string>{"C:\\a.txt", "C:\\sub\\c.txt"}));
+        QCOMPARE(lines.front(), std::string("+++  QOB V7.5a Search Report        +++"));
+        // The window's view shows the same lines once the batch is handed over.
+        client->ResultModel()->Flush();
+        QCOMPARE(client->ResultModel()->rowCount(), int(lines.size()));
+        QCOMPARE(FindControl<TextFieldUser>(client, 1037)->Text(), QString("2"));
+        QVERIFY(client->SystemCloseEnabled());
+        SetMessageResponder({});
+    }
+};
+
+QTEST_MAIN(SearchEndToEndTest)
+#include "search_end_to_end_test.moc"
