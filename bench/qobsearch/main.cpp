@@ -9,6 +9,7 @@
 
 #include "platform/current_directory.h"
 #include "platform/drive_table.h"
+#include "search/content_search_hooks.h"
 #include "search/search_driver.h"
 #include "search/search_setup.h"
 #include "system/message_service.h"
@@ -27,7 +28,11 @@ class ConsoleMessages : public MessageService {
     for (char c : box.text) text += c == '\n' ? std::string("\\n") : std::string(1, c);
     std::fprintf(stderr, "BOX: %s\n", text.c_str());
     if (box.buttons == MessageButtons::Ok) return MessageButton::Ok;
-    return BoxOffers(box.buttons, answer) ? answer : box.defaultButton;
+    // "ok" and "yes" both agree, whichever of the two the box offers.
+    MessageButton given = answer;
+    if (given == MessageButton::Yes && !BoxOffers(box.buttons, given)) given = MessageButton::Ok;
+    else if (given == MessageButton::Ok && !BoxOffers(box.buttons, given)) given = MessageButton::Yes;
+    return BoxOffers(box.buttons, given) ? given : box.defaultButton;
   }
   void Beep(int, int) override {}
 };
@@ -42,7 +47,19 @@ const char kUsage[] =
     "  --size =|>|< N     --date =|>|<|fromto YYYY-MM-DD [YYYY-MM-DD]\n"
     "  --date-kind write|access|creation   --check83   --attr RHSA (digits 0, 1 or 2)\n"
     "  --threads N  --schedule memory|threads  --file-size-limit N  --context N\n"
-    "  --no-found-line  --verbose  --warn-access  --answer ok|cancel|yes|no  --help\n";
+    "  --no-found-line  --verbose  --warn-access  --answer ok|cancel|yes|no  --help\n"
+    "  --string TEXT      starts the next search string (up to five); until the next\n"
+    "                     --string: --case --word --all --not --hex --regex\n"
+    "                     --replace TEXT  --and (joined to the previous one; OR otherwise)\n"
+    "  --ask-replace yes|no   --meta CHARS (the fifteen pattern meta characters)\n";
+
+// One search string as given on the command line.
+struct StringArgs {
+  std::string text;
+  std::string replace;
+  bool caseOn = false, word = false, all = false, notOn = false, hex = false, regex = false,
+       andLink = false;
+};
 
 int Fail(const std::string& text) {
   std::fprintf(stderr, "qobsearch: %s\n%s", text.c_str(), kUsage);
@@ -71,6 +88,7 @@ int main(int argc, char** argv) {
   SearchSetup setup(messages);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string drives, select;
+  std::vector<StringArgs> strings;
   bool anyDrive = false;
   setup.inputs.Pattern = "*";
   platform::ClearDrives();
@@ -177,6 +195,37 @@ int main(int argc, char** argv) {
       else if (v == "yes") messages.answer = MessageButton::Yes;
       else if (v == "no") messages.answer = MessageButton::No;
       else return Fail("--answer ok|cancel|yes|no");
+    } else if (a == "--string") {
+      if (!value(v) || v.empty()) return Fail("--string needs a text");
+      if (strings.size() == kSlotCount) return Fail("at most five --string");
+      strings.emplace_back();
+      strings.back().text = v;
+    } else if (a == "--case" || a == "--word" || a == "--all" || a == "--not" || a == "--hex" ||
+               a == "--regex" || a == "--and" || a == "--replace") {
+      if (strings.empty()) return Fail(a + " belongs after a --string");
+      StringArgs& str = strings.back();
+      if (a == "--case") str.caseOn = true;
+      else if (a == "--word") str.word = true;
+      else if (a == "--all") str.all = true;
+      else if (a == "--not") str.notOn = true;
+      else if (a == "--hex") str.hex = true;
+      else if (a == "--regex") str.regex = true;
+      else if (a == "--and") str.andLink = true;
+      else if (!value(str.replace) || str.replace.empty()) return Fail("--replace needs a text");
+    } else if (a == "--ask-replace") {
+      if (!value(v) || (v != "yes" && v != "no")) return Fail("--ask-replace yes|no");
+      setup.working.WarnOnReplaceStrings = v == "yes" ? 1 : 0;
+    } else if (a == "--meta") {
+      if (!value(v) || v.size() != 15) return Fail("--meta needs fifteen characters");
+      char* fields[] = {&setup.meta.Escape,       &setup.meta.Joker,        &setup.meta.WildCard,
+                        &setup.meta.Numeric,      &setup.meta.Alpha,        &setup.meta.AlphaNum,
+                        &setup.meta.NotAlphaNum,  &setup.meta.Asci,         &setup.meta.NotAsci,
+                        &setup.meta.StartOfLine,  &setup.meta.EndOfLine,    &setup.meta.StartBracket,
+                        &setup.meta.EndBracket,   &setup.meta.StartRepeat,  &setup.meta.EndRepeat};
+      for (size_t i = 0; i < 15; ++i) *fields[i] = v[i];
+      for (size_t i = 0; i < 15; ++i)
+        if (v.find(v[i], i + 1) != std::string::npos)
+          return Fail("--meta: a character may have only one meaning");
     } else {
       return Fail("unknown option " + a);
     }
@@ -193,9 +242,37 @@ int main(int argc, char** argv) {
   }
   if (!drives.empty()) platform::ResetCurrentDirectories(static_cast<uint32_t>(drives[0] - 'A' + 1));
   RefreshUsePatterns(setup.patterns);
+  setup.meta.Loaded = 1;
+  for (size_t k = 0; k < strings.size(); ++k) {
+    const StringArgs& str = strings[k];
+    const int slot = static_cast<int>(k);
+    StringSlot& s = setup.spec.Slots[k];
+    if (str.hex && (str.text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
+                    str.replace.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos))
+      return Fail("--hex strings and their replacements are hexadecimal digits");
+    s.Case = str.caseOn || str.hex;
+    s.Word = str.word;
+    s.All = str.all;
+    s.Not = str.notOn;
+    s.Hex = str.hex;
+    s.Regex = str.regex && !str.hex;  // a hex string is always compared byte for byte
+    s.Link = slot > 0 && str.andLink ? 1 : 0;
+    s.AndSelected = s.Link;
+    s.OrSelected = !s.Link;
+    s.Text = LimitText(str.text, SlotTextLimit(slot));
+    RefreshSlotText(setup.spec, slot, setup.meta);
+    s.ReplaceText = LimitText(str.replace, SlotTextLimit(slot));
+    RefreshSlotReplace(setup.spec, slot);
+  }
+  if (strings.size() > 1) setup.spec.UseSelectedValues = 1;
+  ContentSearchHooks contentHooks;
+  setup.hooks = &contentHooks;
 
   if (CheckSearchInputs(setup.inputs, setup.patterns, messages)) return 1;
-  if (AnyReplaceOn(setup.spec, 1) && !CheckReplaceLoop(setup.spec, 0, 1, messages)) return 1;
+  const int stringCount = ComputeStringCount(setup.spec);
+  if (AnyReplaceOn(setup.spec, stringCount) &&
+      !CheckReplaceLoop(setup.spec, 0, stringCount, messages))
+    return 1;
   setup.run.Stops.ClearAll();
   setup.run.Running = true;
   SearchServices services = setup.Services();

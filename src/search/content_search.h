@@ -15,6 +15,7 @@
 #include "platform/file.h"
 #include "search/line_list.h"
 #include "search/search_criteria.h"
+#include "search/search_services.h"
 
 namespace qob {
 
@@ -34,6 +35,8 @@ struct ContentJob {
   uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
            CreateTime = 0;
   int16_t Not83 = 0;
+  // The walker's record of the entry, when the walker handed it over.
+  std::shared_ptr<const FoundFile> Found;
   // Scheduler bookkeeping.
   uint32_t MemoryKB = 0;
   bool BigFile = false;
@@ -54,8 +57,8 @@ struct ContentSearchEnv {
   bool ReplaceOn = false;           // some string taking part has a replacement
   bool AllOccurrencesMode = false;  // some string taking part reports every occurrence
   bool EnvMode = false;             // the summary rows are directories, not drives
-  // The three date lines of a reported file (when dates are compared), national format.
-  std::function<std::vector<std::string>(const ContentJob&)> DateLines;
+  // Writes the three date lines of a reported file (when dates are compared).
+  std::function<void(const ContentJob&)> WriteDateLines;
   // A file was reported: the container view and the desktop folder take it.
   std::function<void(const ContentJob&)> FileReported;
   // "Currently searching at..." and "Found:" status fields.

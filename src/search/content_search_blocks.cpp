@@ -135,8 +135,7 @@ void WriteHeading(const FileScan& scan) {
   if (env.Ext && env.Ext->SizeCheck)
     results.AddResultLine(FormatText("File Size: %s / Allocated on Disk: %s",
                                      job.SizeText.c_str(), job.AllocText.c_str()));
-  if (env.Ext && env.Ext->DateCheck && env.DateLines)
-    for (const std::string& line : env.DateLines(job)) results.AddResultLine(line);
+  if (env.Ext && env.Ext->DateCheck && env.WriteDateLines) env.WriteDateLines(job);
   if (env.Ext && env.Ext->Check83 && job.Not83)
     results.AddResultLine("Filename doesn't correspond to 8.3 Naming Convention");
 }
