@@ -1,9 +1,11 @@
 // The drive list model.
 #include "search/drive_list.h"
 
+#include "system/text_utils.h"
+
 namespace qob {
 
-std::string DriveItemText(char letter) { return std::string("[-") + letter + "-]"; }
+std::string DriveItemText(char letter) { return FormatText("[-%c-]", letter); }
 
 void DriveList::SetDrives(std::string_view letters) {
   items_.clear();

@@ -8,10 +8,15 @@
 
 namespace qob {
 
+class MessageService;
 class ResultList;
 
 class LineList {
  public:
+  // With a message service, a line that cannot be stored for want of memory is reported
+  // (and left out); the caller goes on without it.
+  explicit LineList(MessageService* messages = nullptr) : messages_(messages) {}
+
   void AppendLine(std::string_view text);
   // Inserts text right after the last line starting with "=>" (at the end when there is none).
   void InsertAfterLastHit(std::string_view text);
@@ -27,6 +32,8 @@ class LineList {
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
+  bool Store(size_t at, std::string_view text);
+  MessageService* messages_;
   std::vector<std::string> lines_;
 };
 

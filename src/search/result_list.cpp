@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 
 #include "system/message_service.h"
 #include "system/text_utils.h"
@@ -54,6 +55,9 @@ ResultList::AddOutcome ResultList::Insert(std::string_view text, bool report) {
   } catch (const std::bad_alloc&) {
     stops_.SetAll();
     return AddOutcome::Full;
+  } catch (const std::length_error&) {
+    stops_.SetAll();
+    return AddOutcome::Refused;
   }
   if (report) reportLineCount_ = index + 1;
   if (selected_ >= index) ++selected_;
@@ -68,6 +72,7 @@ bool ResultList::Add(std::string_view text, bool report) {
     ShowError(messages_,
               "Not enough memory to store all found items in the output listbox.This is a "
               "limitation of the listbox control.\nSearching every drive alone!");
+  if (outcome == AddOutcome::Refused) ShowError(messages_, "Unable to add item to list box");
   return outcome == AddOutcome::Added;
 }
 

@@ -20,6 +20,11 @@ namespace qob {
 
 class MessageService;
 
+// What the entries of the result list are.
+inline constexpr std::string_view kResultKindFiles = "Files";
+inline constexpr std::string_view kResultKindDirectories = "Directories";
+inline constexpr std::string_view kResultKindFilesDirs = "Files/Dirs ";
+
 // Kinds of lines, told apart by their first characters.
 enum class LineKind { FileName, HitLine, ChangedLine, ContextLine, HitDescription, Other };
 LineKind LineKindOf(std::string_view line);
@@ -111,7 +116,7 @@ class ResultList {
   MessageService& Messages() { return messages_; }
 
  private:
-  enum class AddOutcome { Added, Stopped, Full };
+  enum class AddOutcome { Added, Stopped, Full, Refused };
   AddOutcome Insert(std::string_view text, bool report);
   void DeleteLocked(int index);
   void SelectLocked(int index, bool enter);
@@ -125,7 +130,7 @@ class ResultList {
   std::deque<std::string> lines_;
   int reportLineCount_ = 0;
   size_t capacity_ = kDefaultCapacity;
-  std::string resultKind_ = "Files";
+  std::string resultKind_{kResultKindFiles};
   bool reversed_ = false;
   int selected_ = -1;
   std::vector<ResultListObserver*> observers_;

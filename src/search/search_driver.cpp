@@ -70,7 +70,7 @@ void RunSearchDriver(SearchServices& s) {
   RaisePriority(s);
   ZeroCounters(s.run);
   s.run.Running = true;
-  s.results.SetResultKind("Files");
+  s.results.SetResultKind(kResultKindFiles);
 
   TakeInputs(s);
   std::string slot0 = PrepareSlotsForSearch(s.spec, s.inputs, s.run);
@@ -147,7 +147,7 @@ void RunDirectorySearch(SearchServices& s) {
   s.run.Running = false;
   s.window.WriteCounters(s.run);
   s.window.EnableSearchControls(true);
-  s.results.SetResultKind("Directories");
+  s.results.SetResultKind(kResultKindDirectories);
   s.hooks.FinishFolder(s);
 }
 
@@ -188,7 +188,7 @@ void SearchHooks::EndSearch(SearchServices& s) {
   s.run.Running = false;
   RefreshExcludeBox(s.inputs, s.patterns);
   s.window.EnableSearchControls(true);
-  s.results.SetResultKind("Files");
+  s.results.SetResultKind(kResultKindFiles);
   RefreshSlotText(s.spec, 0, s.meta);
   if (s.run.StopRequested()) s.window.WriteCounters(s.run);
 }

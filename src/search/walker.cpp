@@ -81,6 +81,38 @@ bool ReportFindFailure(SearchServices& s, const WalkDir& dir, char drive, platfo
   return false;
 }
 
+// Allocation failures end only the directory at hand, with a message.
+bool Reserve(SearchServices& s, std::vector<platform::FindEntry>& entries) {
+  try {
+    entries.reserve(kFindBatch);
+    return true;
+  } catch (const std::bad_alloc&) {
+    ShowError(s.messages, "Not enough memory allocating filefindbuf3 structures.\n");
+    return false;
+  }
+}
+
+template <typename T>
+bool Remember(SearchServices& s, std::vector<T>& list, T item) {
+  try {
+    list.push_back(std::move(item));
+    return true;
+  } catch (const std::bad_alloc&) {
+    ShowError(s.messages, "Not enough memory to store directory-tree list\n");
+    return false;
+  }
+}
+
+std::optional<WalkDir> ChildOrMessage(SearchServices& s, const WalkDir& dir, const std::string& name,
+                                      const char* message) {
+  try {
+    return Child(dir, name);
+  } catch (const std::bad_alloc&) {
+    ShowError(s.messages, message);
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::string FilesFoundLine(int32_t count, bool envMode, std::string_view where) {
@@ -163,9 +195,11 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
                    SearchContext& context) {
   if (!s.run.ContentMode) s.window.SetCurrentlySearching(dir.dosPath + "*.*");
   std::vector<std::string> subdirs;
+  bool listFailed = false;
   {
     platform::DirectorySearch find;
     std::vector<platform::FindEntry> entries;
+    if (!Reserve(s, entries)) return;
     platform::ReturnCode rc =
         find.FirstInHostDirectory(dir.hostPath, "*.*", kFileSearchAttributes, entries, kFindBatch);
     if (rc != platform::NO_ERROR) {
@@ -185,17 +219,23 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
           HandleFileEntry(s, spelled, dir, entry, count, drive, context);
         } else if (!entry.achName.empty() && entry.achName[0] != '.' && !s.run.NoSubdirs &&
                    MayDescend(entry, drive)) {
-          subdirs.push_back(entry.achName);
+          if (!Remember(s, subdirs, entry.achName)) {
+            listFailed = true;
+            break;
+          }
         }
       }
+      if (listFailed) break;
       entries.clear();
       rc = find.Next(entries, kFindBatch);
     }
     find.Close();
   }
+  if (listFailed) return;
   for (const std::string& name : subdirs) {
     if (Stopped(s)) break;
-    WalkDirectory(s, Child(dir, name), count, drive, context);
+    std::optional<WalkDir> child = ChildOrMessage(s, dir, name, "Too many subdirectories. No memory.\n");
+    if (child) WalkDirectory(s, *child, count, drive, context);
   }
 }
 
@@ -319,8 +359,10 @@ void SearchDirectoryNames(SearchServices& s, std::string_view drive, std::string
     std::vector<WalkDir> subdirs;
     platform::DirectorySearch find;
     std::vector<platform::FindEntry> entries;
+    if (!Reserve(s, entries)) continue;
     platform::ReturnCode rc = find.FirstInHostDirectory(dir.hostPath, "*.*",
                                                         kDirectorySearchAttributes, entries, kFindBatch);
+    bool listFailed = false;
     if (rc != platform::NO_ERROR)
       ReportFindFailure(s, dir, letter, rc, "Findpath %s doesn't exist on drive: %s!\nDosFindNext error=%ld");
     while (rc == platform::NO_ERROR && !Stopped(s)) {
@@ -331,7 +373,14 @@ void SearchDirectoryNames(SearchServices& s, std::string_view drive, std::string
           continue;
         }
         ++s.run.EntriesSeen;
-        if (MayDescend(entry, letter)) subdirs.push_back(Child(dir, entry.achName));
+        if (MayDescend(entry, letter)) {
+          std::optional<WalkDir> child =
+              ChildOrMessage(s, dir, entry.achName, "Too many subdirectories. Not enough memory.\n");
+          if (!child || !Remember(s, subdirs, std::move(*child))) {
+            listFailed = true;
+            break;
+          }
+        }
         if (WildcardMatch(s.run.Pattern, UpperCasedAscii(entry.achName))) {
           std::string line = dir.dosPath + entry.achName;
           s.results.AddResultLine(line);
@@ -341,11 +390,12 @@ void SearchDirectoryNames(SearchServices& s, std::string_view drive, std::string
           s.window.SetFoundField(s.run.FilesFound);
         }
       }
+      if (listFailed) break;
       entries.clear();
       rc = find.Next(entries, kFindBatch);
     }
     find.Close();
-    pending.push_back(std::move(subdirs));
+    if (!listFailed) pending.push_back(std::move(subdirs));
   }
   s.window.SetRunningColours(false);
   s.results.AddReportLine(DirectoriesFoundLine(count, std::string(drive.substr(0, 1)) + ":"));

@@ -158,7 +158,15 @@ std::optional<std::string> ReadConfigText(const std::string& configName, const c
                                      static_cast<unsigned long>(rc), configName.c_str()));
     return std::nullopt;
   }
-  std::string text(size, '\0');
+  std::string text;
+  try {
+    text.resize(size);
+  } catch (const std::bad_alloc&) {
+    ShowFailure(messages, FormatText(config ? "Not enough Memory in function ReadConfig. Returncode is %lu"
+                                            : "Not enough memory in function GetLipPath. Returncode is %lu",
+                                     static_cast<unsigned long>(platform::ERROR_NOT_ENOUGH_MEMORY)));
+    return std::nullopt;
+  }
   size_t got = 0;
   rc = size ? file.Read(text.data(), text.size(), got) : platform::NO_ERROR;
   if (rc != platform::NO_ERROR) {

@@ -9,11 +9,12 @@
 
 namespace qob {
 
+// The values the system profile kept under "PM_National"; here they come from the locale.
 struct NationalSettings {
-  uint16_t dateOrder = 1;  // 0 month-day-year, 1 day-month-year, 2 year-month-day
-  char dateSeparator = '.';
-  char timeSeparator = ':';
-  int16_t clock24 = 1;  // 0: 12-hour suffix "AM"/"PM"
+  uint16_t dateOrder = 1;    // "iDate": 0 month-day-year, 1 day-month-year, 2 year-month-day
+  char dateSeparator = '.';  // "sDate"
+  char timeSeparator = ':';  // "sTime"
+  int16_t clock24 = 1;       // "iTime": 0 gives the 12-hour suffix "AM"/"PM"
 };
 
 // The settings a locale's date and time formats (nl_langinfo D_FMT and T_FMT) stand for. An

@@ -23,7 +23,8 @@ void EnsureFileHandles(uint32_t count, MessageService& messages);
 // Clears read-only, hidden, system and archive of a file or directory (dates are kept).
 bool ClearAttributes(std::string_view fileName);
 
-// Asks the host to restart (never called by tests).
+// Asks the host to restart: the reboot request to "\\DEV\\DOS$" becomes "systemctl reboot".
+// Never called by tests.
 void Reboot(MessageService& messages);
 
 }  // namespace qob

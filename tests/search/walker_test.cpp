@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "platform/file_status.h"
 #include "search/walker.h"
 #include "search/support/walk_fixture.h"
+#include "system/config_sys.h"
 #include "system/national_formats.h"
 #include "system/text_utils.h"
 
@@ -182,6 +184,18 @@ TEST_F(TreeWalk, EnvironmentLookUpAndMissingVariable) {
   setup.run.EnvName = "QOB_TEST_PATH";
   WalkEnvironment(services, context = SearchContext{});
   EXPECT_EQ(messages.Texts(), Lines{"Environment QOB_TEST_PATH doesn't exist."});
+}
+
+TEST_F(TreeWalk, EmptyLibPathSearchesNothing) {
+  MakeFile("c/CONFIG.SYS", 0);
+  { std::ofstream(Host("c/CONFIG.SYS"), std::ios::binary) << "REM\r\nlibpath=\r\n"; }
+  MapDrive('C', "c");
+  ForgetCachedLibPath();
+  setup.inputs.Environment = 1;
+  setup.inputs.EnvName = "libpath";
+  EXPECT_EQ(Run(), Lines{"Files Found on each Drive..."});
+  EXPECT_EQ(messages.Texts(), Lines{"No LIBPATH is specified in your CONFIG.SYS!"});
+  ForgetCachedLibPath();
 }
 
 // The files a plain name search lists are exactly those find lists.

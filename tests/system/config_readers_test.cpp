@@ -12,6 +12,7 @@
 #include "system/config_sys.h"
 #include "system/directory_change.h"
 #include "system/message_service.h"
+#include "system/system_services.h"
 
 namespace qob {
 namespace {
@@ -144,6 +145,27 @@ TEST_F(BootDrive, ChangeToDirectory) {
   std::string current;
   platform::QueryCurrentDirPath(0, current);
   EXPECT_EQ(current, "C:\\tools");
+}
+
+}  // namespace
+}  // namespace qob
+
+namespace qob {
+namespace {
+
+TEST_F(BootDrive, HelpFileProgramDirectoryAndFileHandles) {
+  mkdir((root_ + "/help").c_str(), 0755);
+  std::ofstream(root_ + "/help/QOB.HLP") << "x";
+  EXPECT_EQ(LocateHelpFile("QOB.HLP"), "");
+  platform::SetCurrentDir("C:\\help");
+  EXPECT_EQ(LocateHelpFile("qob.hlp"), "C:\\help\\QOB.HLP");
+  platform::ClearDrives();
+  ASSERT_TRUE(platform::MapDrive('C', "/"));
+  std::string program = ProgramDirectory();
+  EXPECT_EQ(program.rfind("C:\\", 0), 0u);
+  EXPECT_EQ(program.back(), '\\');
+  EnsureFileHandles(64, messages);
+  EXPECT_TRUE(messages.Texts().empty());
 }
 
 }  // namespace
