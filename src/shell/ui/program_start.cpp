@@ -47,18 +47,13 @@ MainFrame::Position SavedPosition(const Settings& settings) {
     return {r.x, r.y, r.cx, r.cy};
 }
 
-void WirePersistence(MainWindowEngine& engine, SearchFieldExtras& extras) {
-    engine.restoreSearchFields = [&extras](MainWindowEngine& e, int32_t& icons, int32_t& folder) {
-        RestoreSearchFields(ProgramSettings(), e.inputs, e.text.Slots[0], extras);
-        e.pathHistory.SetEntries(extras.pathHistory.Entries());
-        icons = extras.showIcons;
-        folder = extras.wpsFolder;
+void WirePersistence(MainWindowEngine& engine) {
+    engine.restoreSearchFields = [](MainWindowEngine& e, int32_t& icons, int32_t& folder) {
+        RestoreSearchFields(ProgramSettings(), e.inputs, e.text.Slots[0], e.pathHistory, icons, folder);
     };
-    engine.saveSearchFields = [&extras](MainWindowEngine& e, int32_t icons, int32_t folder) {
-        extras.pathHistory.SetEntries(e.pathHistory.Entries());
-        extras.showIcons = icons;
-        extras.wpsFolder = folder;
-        SaveSearchFields(ProgramSettings(), e.inputs, e.text.Slots[0], extras, WindowMessages());
+    engine.saveSearchFields = [](MainWindowEngine& e, int32_t icons, int32_t folder) {
+        SaveSearchFields(ProgramSettings(), e.inputs, e.text.Slots[0], e.pathHistory, icons, folder,
+                         WindowMessages());
     };
     engine.saveWindowPos = [](int x, int y, int cx, int cy) {
         WindowPos pos;
@@ -102,10 +97,9 @@ int RunProgram(int argc, char* argv[]) {
     {
         MainWindowEngine engine(AcquireClientData());
         ResultList results(engine.run.Stops, WindowMessages());
-        SearchFieldExtras extras;
         engine.results = &results;
         engine.presentDrives = PresentDrives;
-        WirePersistence(engine, extras);
+        WirePersistence(engine);
 
         MainFrame::Position pos = SavedPosition(ProgramSettings());
         SetSavedMainPlace([pos] {
