@@ -139,8 +139,12 @@ std::optional<std::string> ReadConfigText(const std::string& configName, const c
   }
   platform::File file;
   platform::ReturnCode rc = platform::OpenFile(configName, platform::OpenMode::ReadOnly, file);
+  bool swapper = std::string_view(who) == "ReadSwapperPath";
   if (rc != platform::NO_ERROR) {
-    if (config)
+    if (swapper)
+      ShowFailure(messages, FormatText("QOB V7.5a is unable to open %s! Returncode is %d",
+                                       upperName.c_str(), static_cast<int>(rc)));
+    else if (config)
       ShowFailure(messages, FormatText("QOB V7.5a is unable to open %s! Environment comboBox will "
                                        "not be filled.  Rc = %d",
                                        upperName.c_str(), static_cast<int>(rc)));
@@ -162,9 +166,11 @@ std::optional<std::string> ReadConfigText(const std::string& configName, const c
   try {
     text.resize(size);
   } catch (const std::bad_alloc&) {
-    ShowFailure(messages, FormatText(config ? "Not enough Memory in function ReadConfig. Returncode is %lu"
-                                            : "Not enough memory in function GetLipPath. Returncode is %lu",
-                                     static_cast<unsigned long>(platform::ERROR_NOT_ENOUGH_MEMORY)));
+    ShowFailure(messages,
+                FormatText(config    ? "Not enough Memory in function ReadConfig. Returncode is %lu"
+                           : swapper ? "Not enough memory in function ReadSwapperPath. Returncode is %lu"
+                                     : "Not enough memory in function GetLipPath. Returncode is %lu",
+                           static_cast<unsigned long>(platform::ERROR_NOT_ENOUGH_MEMORY)));
     return std::nullopt;
   }
   size_t got = 0;

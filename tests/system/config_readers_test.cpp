@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -164,6 +165,14 @@ TEST_F(BootDrive, HelpFileProgramDirectoryAndFileHandles) {
   std::string program = ProgramDirectory();
   EXPECT_EQ(program.rfind("C:\\", 0), 0u);
   EXPECT_EQ(program.back(), '\\');
+  std::string locked = root_ + "/help/QOB.HLP";
+  chmod(locked.c_str(), 0444);
+  std::string dosName = "C:" + locked;
+  std::replace(dosName.begin(), dosName.end(), '/', '\\');
+  EXPECT_TRUE(ClearAttributes(dosName));
+  struct stat st {};
+  stat(locked.c_str(), &st);
+  EXPECT_TRUE(st.st_mode & S_IWUSR);
   EnsureFileHandles(64, messages);
   EXPECT_TRUE(messages.Texts().empty());
 }
