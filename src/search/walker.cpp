@@ -191,51 +191,70 @@ void SearchOneRoot(SearchServices& s, std::string_view drive, std::string_view p
   }
 }
 
+// Reads one directory: its files go through HandleFileEntry at once, its subdirectories are
+// appended to subdirs (in the order found). False when the directory-tree list could not grow.
+static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char drive,
+                             SearchContext& context, std::vector<std::string>& subdirs) {
+  if (!s.run.ContentMode) s.window.SetCurrentlySearching(dir.dosPath + "*.*");
+  platform::DirectorySearch find;
+  std::vector<platform::FindEntry> entries;
+  if (!Reserve(s, entries)) return false;
+  platform::ReturnCode rc =
+      find.FirstInHostDirectory(dir.hostPath, "*.*", kFileSearchAttributes, entries, kFindBatch);
+  if (rc != platform::NO_ERROR) {
+    ReportFindFailure(s, dir, drive, rc, "No %s on drive: %s!\nDosFindNext error=%ld");
+    return true;
+  }
+  while (rc == platform::NO_ERROR && !Stopped(s)) {
+    for (platform::FindEntry& entry : entries) {
+      if (!platform::IsDosRepresentable(entry.achName)) {
+        ReportUnrepresentable(s, dir, entry.achName);
+        continue;
+      }
+      if (!(entry.attrFile & platform::FILE_DIRECTORY)) {
+        ++s.run.EntriesSeen;
+        std::string spelled = entry.achName;
+        UpperCaseAscii(entry.achName);
+        HandleFileEntry(s, spelled, dir, entry, count, drive, context);
+      } else if (!entry.achName.empty() && entry.achName[0] != '.' && !s.run.NoSubdirs &&
+                 MayDescend(entry, drive)) {
+        if (!Remember(s, subdirs, entry.achName)) return false;
+      }
+    }
+    entries.clear();
+    rc = find.Next(entries, kFindBatch);
+  }
+  return true;
+}
+
 void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char drive,
                    SearchContext& context) {
-  if (!s.run.ContentMode) s.window.SetCurrentlySearching(dir.dosPath + "*.*");
-  std::vector<std::string> subdirs;
-  bool listFailed = false;
-  {
-    platform::DirectorySearch find;
-    std::vector<platform::FindEntry> entries;
-    if (!Reserve(s, entries)) return;
-    platform::ReturnCode rc =
-        find.FirstInHostDirectory(dir.hostPath, "*.*", kFileSearchAttributes, entries, kFindBatch);
-    if (rc != platform::NO_ERROR) {
-      ReportFindFailure(s, dir, drive, rc, "No %s on drive: %s!\nDosFindNext error=%ld");
-      return;
+  // Depth first without recursion, so that deep trees cannot exhaust the thread's stack: each
+  // level keeps its directory and the subdirectories still to be walked, in the order found.
+  // The find handle of a directory is closed before any subdirectory is opened.
+  struct Level {
+    WalkDir dir;
+    std::vector<std::string> subdirs;
+    size_t next = 0;
+  };
+  std::vector<Level> levels;
+  levels.push_back({dir, {}, 0});
+  if (!ReadOneDirectory(s, dir, count, drive, context, levels.back().subdirs))
+    levels.back().subdirs.clear();
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (Stopped(s) || level.next >= level.subdirs.size()) {
+      levels.pop_back();
+      continue;
     }
-    while (rc == platform::NO_ERROR && !Stopped(s)) {
-      for (platform::FindEntry& entry : entries) {
-        if (!platform::IsDosRepresentable(entry.achName)) {
-          ReportUnrepresentable(s, dir, entry.achName);
-          continue;
-        }
-        if (!(entry.attrFile & platform::FILE_DIRECTORY)) {
-          ++s.run.EntriesSeen;
-          std::string spelled = entry.achName;
-          UpperCaseAscii(entry.achName);
-          HandleFileEntry(s, spelled, dir, entry, count, drive, context);
-        } else if (!entry.achName.empty() && entry.achName[0] != '.' && !s.run.NoSubdirs &&
-                   MayDescend(entry, drive)) {
-          if (!Remember(s, subdirs, entry.achName)) {
-            listFailed = true;
-            break;
-          }
-        }
-      }
-      if (listFailed) break;
-      entries.clear();
-      rc = find.Next(entries, kFindBatch);
-    }
-    find.Close();
-  }
-  if (listFailed) return;
-  for (const std::string& name : subdirs) {
-    if (Stopped(s)) break;
-    std::optional<WalkDir> child = ChildOrMessage(s, dir, name, "Too many subdirectories. No memory.\n");
-    if (child) WalkDirectory(s, *child, count, drive, context);
+    const std::string& name = level.subdirs[level.next++];
+    std::optional<WalkDir> child =
+        ChildOrMessage(s, level.dir, name, "Too many subdirectories. No memory.\n");
+    if (!child) continue;
+    Level deeper{std::move(*child), {}, 0};
+    if (!ReadOneDirectory(s, deeper.dir, count, drive, context, deeper.subdirs))
+      deeper.subdirs.clear();
+    levels.push_back(std::move(deeper));
   }
 }
 

@@ -227,3 +227,24 @@ TEST_F(WalkFixture, NameSearchAgreesWithFind) {
 
 }  // namespace
 }  // namespace qob::testing
+
+namespace qob::testing {
+namespace {
+
+TEST_F(WalkFixture, DeepTreeIsWalkedWhole) {
+  std::string relative = "t";
+  for (int depth = 0; depth < 400; ++depth) relative += "/d";
+  MakeFile(relative + "/bottom.txt", 1);
+  MakeFile("t/top.txt", 1);
+  MapDrive('G', "t");
+  SelectDrives("G");
+  setup.inputs.Pattern = "*.TXT";
+  Lines lines = Run();
+  std::string deep = "G:\\";
+  for (int depth = 0; depth < 400; ++depth) deep += "d\\";
+  EXPECT_EQ(lines, (Lines{"Files Found on each Drive...", "       2 Files found on Drive  G:",
+                          "G:\\top.txt", deep + "bottom.txt"}));
+}
+
+}  // namespace
+}  // namespace qob::testing
