@@ -239,7 +239,8 @@ void TryString(FileScan& scan, int i) {
   scan.Found[u] = 1;
   // The hit's description (block 2).
   const auto pos = static_cast<unsigned long>(scan.Pos);
-  const std::string hex = FormatText("%6.0lX", pos);
+  std::string hex = FormatText("%6.0lx", pos);
+  UpperCaseAscii(hex);
   scan.Lists[u].AppendLine(FormatText("%s %4.0lu  at Offset (DEC/HEX): %8.0lu / %s", "Line:",
                                   static_cast<unsigned long>(scan.LineNumber), pos, hex.c_str()));
   ++scan.HitCount[u];

@@ -21,12 +21,6 @@ constexpr size_t kShortLineLimit = 260;
 constexpr std::string_view kTruncated = "Truncated! ";
 constexpr size_t kTruncatedShown = 256 - 11;  // 256 minus the length of "Truncated! "
 
-void AppendColumn(std::string& out, int64_t value) {
-  const std::string text = std::to_string(value);
-  if (text.size() < 3) out.append(3 - text.size(), ' ');
-  out += text;
-}
-
 // One displayed line: marker, start and end column, and the text of [start, end).
 std::string DisplayLine(const FileScan& scan, std::string_view marker, int64_t start,
                         int64_t end, bool isHit, int64_t hitDistance, size_t markLength) {
@@ -51,19 +45,13 @@ std::string DisplayLine(const FileScan& scan, std::string_view marker, int64_t s
                   (truncated ? static_cast<int64_t>(kTruncated.size()) : 0);
     endColumn = startColumn + static_cast<int64_t>(markLength);
   }
-  std::string line;
-  line.reserve(marker.size() + 8 + kTruncated.size() + shown);
-  line += marker;
-  AppendColumn(line, startColumn);
-  AppendColumn(line, endColumn);
-  line += ' ';
-  if (truncated) line += kTruncated;
-  const unsigned char* text = data + start + offset;
-  for (size_t k = 0; k < shown; ++k) {
-    const unsigned char c = text[k];
-    line += (c == 0 || (truncated && c == '\r')) ? ' ' : static_cast<char>(c);
-  }
-  return line;
+  std::string text(reinterpret_cast<const char*>(data + start + offset), shown);
+  for (char& c : text)
+    if (c == 0 || (truncated && c == '\r')) c = ' ';
+  const std::string marker0(marker);
+  return FormatText("%s%3s%3s %s%s", marker0.c_str(), std::to_string(startColumn).c_str(),
+                    std::to_string(endColumn).c_str(), truncated ? "Truncated! " : "",
+                    text.c_str());
 }
 
 int64_t NextLineEnd(const FileScan& scan, int64_t from) {

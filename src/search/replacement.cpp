@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/file.h"
-#include "platform/dos_path.h"
 #include "platform/file_ops.h"
 #include "search/content_search.h"
 #include "system/message_service.h"
@@ -122,11 +121,9 @@ bool WriteBack(FileScan& scan) {
   }
   // The file itself may be written. Write the new contents beside it and rename them over it;
   // when only the directory refuses the new file, write in place.
-  std::string dosName = job.FileName;
-  if (!job.HostPath.empty()) {
-    if (auto dos = platform::HostToDosPath(job.HostPath)) dosName = *dos;
-  }
-  rc = platform::ReplaceFileContents(dosName, scan.Data(), scan.DataSize());
+  rc = job.HostPath.empty()
+           ? platform::ReplaceFileContents(job.FileName, scan.Data(), scan.DataSize())
+           : platform::ReplaceHostFileContents(job.HostPath, scan.Data(), scan.DataSize());
   if (rc == platform::ERROR_ACCESS_DENIED) rc = WriteInPlace(file, scan.Data(), scan.DataSize());
   file.Close();
   if (rc != platform::NO_ERROR) {

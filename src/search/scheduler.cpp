@@ -10,6 +10,7 @@
 
 #include "platform/mutex.h"
 #include "platform/thread.h"
+#include "search/search_driver.h"
 #include "search/search_mutexes.h"
 #include "system/message_service.h"
 #include "system/text_utils.h"
@@ -208,6 +209,64 @@ void ContentScheduler::WaitForDrive() {
   SearchMutexes* m = env_.Mutexes;
   Guarded(m ? &m->StartedCountMutex : nullptr, [&] { run.ThreadsStarted = 0; });
   Guarded(m ? &m->FinishedCountMutex : nullptr, [&] { run.ThreadsFinished = 0; });
+}
+
+struct SearchThread::State {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool active = false;
+};
+
+SearchThread::SearchThread() : state_(std::make_shared<State>()) {}
+
+SearchThread::~SearchThread() { Wait(); }
+
+bool SearchThread::StartSearch(SearchServices& s) { return Start(s, false); }
+
+bool SearchThread::StartDirectorySearch(SearchServices& s) { return Start(s, true); }
+
+bool SearchThread::Start(SearchServices& s, bool directories) {
+  Wait();
+  s.run.Stops.ClearAll();
+  s.run.Running = true;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->active = true;
+  }
+  std::shared_ptr<State> state = state_;
+  SearchServices* services = &s;
+  platform::ReturnCode rc = platform::NO_ERROR;
+  const platform::ThreadId id = platform::StartThread(
+      [state, services, directories] {
+        if (directories) RunDirectorySearch(*services);
+        else RunSearchDriver(*services);
+        {
+          std::lock_guard<std::mutex> lock(state->mutex);
+          state->active = false;
+        }
+        state->ended.notify_all();
+      },
+      directories ? 81920 : 163840, rc);
+  if (id != -1) return true;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->active = false;
+  }
+  s.run.Running = false;
+  ShowError(s.messages, FormatText(directories ? "Can't start thread DirSearch_Proc. Returncode is %i"
+                                               : "Can't start thread Drives_Select_Proc. Returncode is %i",
+                                   static_cast<int>(rc)));
+  return false;
+}
+
+void SearchThread::Wait() {
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  state_->ended.wait(lock, [this] { return !state_->active; });
+}
+
+bool SearchThread::Active() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->active;
 }
 
 }  // namespace qob

@@ -60,4 +60,28 @@ class ContentScheduler {
   uint64_t finishedEvents_ = 0;
 };
 
+// Starts a search's driver (or the directory-name search) on a thread of its own, as the
+// Search command does after its checks. The services must stay alive until Wait returns;
+// the destructor waits.
+class SearchThread {
+ public:
+  SearchThread();
+  ~SearchThread();
+  SearchThread(const SearchThread&) = delete;
+  SearchThread& operator=(const SearchThread&) = delete;
+
+  // Clears the stop flags, sets Running and starts the thread; false (Running cleared, the
+  // message shown) when the thread cannot be started.
+  bool StartSearch(SearchServices& s);
+  bool StartDirectorySearch(SearchServices& s);
+  // Until the thread has ended.
+  void Wait();
+  bool Active() const;
+
+ private:
+  struct State;
+  bool Start(SearchServices& s, bool directories);
+  std::shared_ptr<State> state_;
+};
+
 }  // namespace qob

@@ -107,7 +107,7 @@ void FormatSavedTexts(TextSearchSpec& spec, int stringCount) {
         std::string text = slot.SavedText;
         for (char& c : text)
           if (c == '\r' || c == '\n') c = ' ';
-        slot.SavedText = "  1: " + text;
+        slot.SavedText = FormatText("  1: %s", text.c_str());
       }
     } else {
       slot.SavedText = FormatText("  %1d: %s", i + 1, Cut(slot.SavedText, 50, 40).c_str());
@@ -259,12 +259,17 @@ std::vector<std::string> SummaryLines(const SummaryTable& table, bool envMode, b
     for (int32_t h : row.Hits) hits += h;
     if (hits == 0 && !verbose) return;
     allHits += hits;
-    std::string line = FormatText("%4s %4s", std::to_string(row.FilesReported).c_str(),
-                                  std::to_string(hits).c_str());
-    for (size_t i = 0; i < kSlotCount; ++i)
-      line += FormatText(" %4s %4s", std::to_string(row.Hits[i]).c_str(),
-                         std::to_string(row.FilesWithHit[i]).c_str());
-    out.push_back(line + " " + name);
+    std::array<std::string, 12> n;
+    n[0] = std::to_string(row.FilesReported);
+    n[1] = std::to_string(hits);
+    for (size_t i = 0; i < kSlotCount; ++i) {
+      n[2 + 2 * i] = std::to_string(row.Hits[i]);
+      n[3 + 2 * i] = std::to_string(row.FilesWithHit[i]);
+    }
+    out.push_back(FormatText("%4s %4s %4s %4s %4s %4s %4s %4s %4s %4s %4s %4s %s", n[0].c_str(),
+                             n[1].c_str(), n[2].c_str(), n[3].c_str(), n[4].c_str(), n[5].c_str(),
+                             n[6].c_str(), n[7].c_str(), n[8].c_str(), n[9].c_str(), n[10].c_str(),
+                             n[11].c_str(), name.c_str()));
   };
   if (envMode) {
     for (int r = SummaryTable::kDriveRows; r < table.SummaryRows; ++r) {

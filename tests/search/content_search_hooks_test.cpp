@@ -1,6 +1,7 @@
 // Whole content searches through the search driver on real trees: the files found agree with
 // grep, and the summary counts hits per drive.
 #include "search/content_search_hooks.h"
+#include "search/scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,22 @@ TEST_F(ContentSearchRun, CancelledGoAheadDoesNotWalk) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
   EXPECT_TRUE(FoundFiles(lines).empty());
   EXPECT_EQ(setup.run.ContentFiles, 0);
+}
+
+TEST_F(ContentSearchRun, SearchRunsOnItsOwnThread) {
+  Write("x.txt", "a needle here");
+  MapDrive('D', "");
+  SelectDrives("D");
+  SetString(0, "needle", false);
+  setup.run.Stops.Search = true;  // left over from the last search: cleared by the start
+  SearchServices services = setup.Services();
+  SearchThread thread;
+  ASSERT_TRUE(thread.StartSearch(services));
+  thread.Wait();
+  EXPECT_FALSE(thread.Active());
+  EXPECT_FALSE(setup.run.Running);
+  EXPECT_EQ(setup.run.FilesFound, 1);
+  EXPECT_NE(setup.results.FindLineStartingWith("D:\\x.txt"), -1);
 }
 
 }  // namespace
