@@ -10,6 +10,16 @@ ShellFlags& Shell() {
     return flags;
 }
 
+SearchMutexes& SharedSearchMutexes() {
+    static SearchMutexes mutexes;
+    return mutexes;
+}
+
+platform::Mutex& SpoolCountMutex() {
+    static platform::Mutex mutex;
+    return mutex;
+}
+
 std::string SpoolingRefusalText(int32_t count) {
     char text[256];
     std::snprintf(text, sizeof text,

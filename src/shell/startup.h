@@ -2,6 +2,9 @@
 // whether the program may end now.
 #pragma once
 
+#include "platform/mutex.h"
+#include "search/search_mutexes.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -27,6 +30,11 @@ struct ShellFlags {
     std::atomic<int32_t> spoolThreadCount{0};  // printing threads spooling the result list
 };
 ShellFlags& Shell();
+
+// The mutexes shared by the program's threads: those of the search, and the one that guards
+// spoolThreadCount.
+SearchMutexes& SharedSearchMutexes();
+platform::Mutex& SpoolCountMutex();
 
 // "You have 1 thread open which spools ..." with the plural rules of the count.
 std::string SpoolingRefusalText(int32_t count);

@@ -9,6 +9,7 @@
 #include "gui/window_helpers.h"
 #include "platform/drive_table.h"
 #include "platform/instance_lock.h"
+#include "search/content_search_hooks.h"
 #include "search/search_services.h"
 #include "shell/client_data.h"
 #include "shell/profile_process.h"
@@ -93,6 +94,9 @@ int RunProgram(int argc, char* argv[]) {
     if (!ClaimSingleCopy(lock)) return 0;
     ReportProfileOpening(WindowMessages(), opened);
 
+    // The shared mutexes exist before the main window.
+    SharedSearchMutexes();
+    SpoolCountMutex();
     CreateAllRecords(ProgramSettings());
     {
         MainWindowEngine engine(AcquireClientData());
@@ -109,7 +113,7 @@ int RunProgram(int argc, char* argv[]) {
         // The frame and the client are made before the search threads that talk to them.
         std::unique_ptr<MainFrame> frame;
         std::unique_ptr<MainSearchWindow> searchWindow;
-        SearchHooks hooks;
+        ContentSearchHooks hooks(&SharedSearchMutexes());
         std::unique_ptr<SearchThreads> threads;
         engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
         engine.workerAlive = [&] { return threads && threads->Alive(); };

@@ -4,7 +4,7 @@
 #include "gui/qt_message_service.h"
 #include "gui/result_list_model.h"
 #include "platform/drive_table.h"
-#include "search/search_services.h"
+#include "search/content_search_hooks.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/main_search_window.h"
 #include "shell/ui/search_threads.h"
@@ -50,7 +50,7 @@ private slots:
         fs::remove_all(root);
     }
 
-    void fileSearchFromTheWindow() {
+    void contentSearchFromTheWindow() {
         std::vector<MessageBox> boxes;
         SetMessageResponder([&](const MessageBox& box) {
             boxes.push_back(box);
@@ -60,7 +60,7 @@ private slots:
         ResultList results(engine.run.Stops, WindowMessages());
         engine.results = &results;
         engine.presentDrives = [] { return std::string("C"); };
-        SearchHooks hooks;
+        ContentSearchHooks hooks;
         std::unique_ptr<SearchThreads> threads;
         engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
         engine.workerAlive = [&] { return threads && threads->Alive(); };
@@ -71,6 +71,7 @@ private slots:
         frame.show();
 
         FindControl<QLineEdit>(client, 1004)->setText("*.txt");
+        FindControl<QLineEdit>(client, 1003)->setText("gamma");
         FindControl<QListWidget>(client, 1002)->item(0)->setSelected(true);
         QVERIFY(FindControl(client, 1006)->isEnabled());
         FindControl<QPushButton>(client, 1006)->click();
@@ -81,12 +82,19 @@ private slots:
         std::vector<std::string> found;
         for (const std::string& line : lines)
             if (IsFileNameLine(line)) found.push_back(line);
-        QCOMPARE(found, (std::vector<std::string>{"C:\\a.txt", "C:\\sub\\c.txt"}));
+        QCOMPARE(found, (std::vector<std::string>{"C:\\sub\\c.txt"}));
         QCOMPARE(lines.front(), std::string("+++  QOB V7.5a Search Report        +++"));
         // The window's view shows the same lines once the batch is handed over.
         client->ResultModel()->Flush();
         QCOMPARE(client->ResultModel()->rowCount(), int(lines.size()));
-        QCOMPARE(FindControl<TextFieldUser>(client, 1037)->Text(), QString("2"));
+        // Title, run times and the summary table, then the one matching file with its hit.
+        QCOMPARE(lines.size(), size_t(10));
+        QCOMPARE(lines[5].substr(lines[5].size() - 2), std::string("C:"));
+        QCOMPARE(lines[6], std::string("C:\\sub\\c.txt"));
+        QCOMPARE(lines[7], std::string("  1: GAMMA"));
+        QVERIFY(lines[8].rfind("Line:    1", 0) == 0);
+        QCOMPARE(lines[9], std::string("=>  3  8 gamma"));
+        QCOMPARE(FindControl<TextFieldUser>(client, 1037)->Text(), QString("1"));
         QVERIFY(client->SystemCloseEnabled());
         SetMessageResponder({});
     }
