@@ -19,9 +19,11 @@ std::mutex settingsMutex;
 std::optional<NationalSettings> overrideSettings;
 std::optional<NationalSettings> lastSettings;
 
+// The C locale in any encoding ("C", "C.UTF-8") and POSIX carry no national settings.
 bool IsNeutralLocale(const char* name) {
-  return name == nullptr || *name == 0 || std::string_view(name) == "C" ||
-         std::string_view(name) == "POSIX";
+  if (name == nullptr || *name == 0) return true;
+  std::string_view locale(name);
+  return locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0;
 }
 
 // The name of the environment's LC_TIME locale, as setlocale would pick it.

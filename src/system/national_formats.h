@@ -22,8 +22,8 @@ struct NationalSettings {
 NationalSettings NationalSettingsFromFormats(std::string_view dateFormat,
                                              std::string_view timeFormat);
 
-// Reads the settings from the host locale (the environment's LC_TIME; the "C" and "POSIX"
-// locales have no national settings and give the defaults), or from the override, and keeps
+// Reads the settings from the host locale (the environment's LC_TIME; the "C" locale in any
+// encoding and "POSIX" have no national settings and give the defaults), or from the override, and keeps
 // them as the last read settings.
 NationalSettings ReadNationalSettings();
 // The settings as last read (read first when none were).

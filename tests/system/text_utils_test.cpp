@@ -84,6 +84,18 @@ TEST(National, SettingsFromLocaleFormats) {
   }
 }
 
+TEST(National, LocalesWithoutNationalSettingsGiveTheDefaults) {
+  for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
+    setenv("LC_ALL", locale, 1);
+    NationalSettings s = ReadNationalSettings();
+    EXPECT_EQ(s.dateOrder, 1) << locale;
+    EXPECT_EQ(s.dateSeparator, '.') << locale;
+    EXPECT_EQ(s.timeSeparator, ':') << locale;
+    EXPECT_EQ(s.clock24, 1) << locale;
+  }
+  unsetenv("LC_ALL");
+}
+
 TEST(National, StampAndFileDateTexts) {
   NationalSettings defaults;
   ClockTime at{1996, 3, 7, 9, 5, 2, 4};
