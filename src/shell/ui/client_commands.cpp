@@ -5,11 +5,13 @@
 #include "gui/beep.h"
 #include "gui/control_lookup.h"
 #include "gui/control_placement.h"
+#include "gui/help_window.h"
 #include "gui/main_thread_call.h"
 #include "gui/qt_message_service.h"
 #include "platform/dos_path.h"
 #include "platform/drive_table.h"
 #include "shell/startup.h"
+#include "shell/ui/main_menu.h"
 #include "shell/ui/main_window_layout.h"
 #include "system/message_service.h"
 
@@ -61,6 +63,10 @@ void ClientWindow::Command(int id) {
             if (ShowMessageBox(box, this) == MessageButton::Yes && ExitCheck()) emit QuitRequested();
             return;
         }
+        case 601: ShowHelpPanel(HelpWindow::kHelpForHelp); return;
+        case kCmdExtendedHelp: ShowHelpPanel(HelpWindow::kExtendedHelp); return;
+        case kCmdKeysHelp: ShowHelpPanel(HelpWindow::kKeysHelp); return;
+        case kCmdHelpIndex: ShowHelpIndex(); return;
         case 1006: StartSearch(); return;
         case 1012: StopOrReset(); return;
         case 1024:
@@ -387,6 +393,7 @@ bool ClientWindow::ExitCheck() {
     FindControl<QListWidget>(this, 1002)->clear();
     engine_.inputs.Drives.Clear();
     if (engine_.releaseRecords) engine_.releaseRecords();
+    if (help_) help_->close();
     if (timerId_) killTimer(timerId_);
     timerId_ = 0;
     if (shell.rebootRequested && engine_.reboot) engine_.reboot();

@@ -4,7 +4,9 @@
 
 #include "gui/control_lookup.h"
 #include "gui/control_placement.h"
+#include "gui/help_window.h"
 #include "gui/main_thread_call.h"
+#include "gui/qt_message_service.h"
 #include "gui/result_list_view.h"
 #include "shell/startup.h"
 #include "shell/ui/main_window_layout.h"
@@ -49,6 +51,7 @@ void ClientWindow::Create() {
     Shell().rebootRequested = false;
     CreateMainWindowControls(this, units_);
     ConnectControls();
+    CreateHelp();
     engine_.pathHistory.OnChanged = [this] { RunOnMainThread([this] { ShowPathHistory(); }); };
 
     // Text limits.
@@ -134,6 +137,37 @@ void ClientWindow::ConnectControls() {
     }
     connect(results, &ResultListView::LineEnter, this, [this] { Control(1001, kNotifyEnter); });
     connect(results, &ResultListView::LineSelect, this, [this] { Control(1001, kNotifyClicked); });
+}
+
+void ClientWindow::CreateHelp() {
+    if (!engine_.locateHelp) return;
+    HelpLibrary library;
+    std::string path = engine_.locateHelp();
+    if (!path.empty() && library.Load(QString::fromLocal8Bit(path.c_str()))) {
+        help_ = new HelpWindow(std::move(library), this);
+        help_->hide();
+        return;
+    }
+    MessageBox box;
+    box.text = "No help is available.";
+    box.caption = "QOB V7.4";
+    box.icon = MessageIcon::Information;
+    ShowMessageBox(box, nullptr);
+}
+
+void ClientWindow::ShowHelpPanel(int panel) {
+    if (!help_) return;
+    if (!help_->ShowPanel(panel)) {
+        MessageBox box;
+        box.text = "Help error occurred";
+        box.caption = "Help Error";
+        box.icon = MessageIcon::Warning;
+        ShowMessageBox(box, nullptr);
+    }
+}
+
+void ClientWindow::ShowHelpIndex() {
+    if (help_) help_->ShowIndex();
 }
 
 void ClientWindow::FillDrivesList() {

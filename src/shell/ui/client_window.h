@@ -24,6 +24,7 @@ class QPushButton;
 
 namespace qob {
 
+class HelpWindow;
 class ResultListModel;
 class TextFieldUser;
 
@@ -83,6 +84,10 @@ public:
     const DialogUnits& Units() const { return units_; }
     int TimerUpdates() const { return timerUpdates_; }
     ResultListModel* ResultModel() const { return resultModel_; }
+    HelpWindow* Help() const { return help_; }
+    // Shows a help panel (the panel numbers of the dialogs are their ids); nothing without help.
+    void ShowHelpPanel(int panel);
+    void ShowHelpIndex();
 
     // Shell flags.
     bool listActionsEnabled = true;
@@ -104,6 +109,7 @@ protected:
 
 private:
     void ConnectControls();
+    void CreateHelp();
     void FillDrivesList();
     void SyncDriveSelection();
     void ShowDriveSelection();
@@ -135,6 +141,7 @@ private:
     bool syncingDrives_ = false;
     int timerId_ = 0;
     ResultListModel* resultModel_ = nullptr;
+    HelpWindow* help_ = nullptr;
     int timerUpdates_ = 0;
     QList<QPointer<QWidget>> hiddenByBigList_;
 };

@@ -65,6 +65,9 @@ struct MainWindowEngine {
     std::function<void(int x, int y, int cx, int cy)> saveWindowPos;
     // Releases the client data records at an accepted exit.
     std::function<void()> releaseRecords;
+    // The host path of the help library QOB.HLP, empty when it cannot be found. Without this
+    // service the window runs without help and says nothing.
+    std::function<std::string()> locateHelp;
     // Reboots the system after an accepted exit (does not return when it works).
     std::function<void()> reboot;
 };

@@ -7,6 +7,7 @@
 #include "gui/main_thread_call.h"
 #include "gui/qt_message_service.h"
 #include "gui/window_helpers.h"
+#include "platform/dos_path.h"
 #include "platform/drive_table.h"
 #include "platform/instance_lock.h"
 #include "search/content_search_hooks.h"
@@ -23,6 +24,7 @@
 #include "system/system_services.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
 
 namespace qob {
@@ -69,6 +71,14 @@ void WirePersistence(MainWindowEngine& engine) {
         return ReadConfig(config, false, WindowMessages()).value_or(std::vector<std::string>{});
     };
     engine.releaseRecords = [] { ReleaseAllRecords(); };
+    engine.locateHelp = [] {
+        // Beside the program first, then the help search order.
+        QString beside = QCoreApplication::applicationDirPath() + "/QOB.HLP";
+        if (QFile::exists(beside)) return beside.toLocal8Bit().toStdString();
+        std::string dos = LocateHelpFile("QOB.HLP");
+        if (dos.empty()) return std::string();
+        return platform::DosToHostPath(dos).value_or(std::string());
+    };
     engine.reboot = [] { Reboot(WindowMessages()); };
 }
 
