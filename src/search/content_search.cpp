@@ -29,9 +29,26 @@ bool AllocateScanBuffer(FileScan& scan, size_t dataSize, bool replaceOn) {
     bufferSize = dataSize + dataSize * 3 / 10;  // 1.3 times, truncated
     if (dataSize < 10000) bufferSize += 2500;
   }
-  scan.Storage.reset(new (std::nothrow) unsigned char[bufferSize]);
-  if (!scan.Storage) return false;
-  scan.Base = scan.Storage.get();
+  // Each thread keeps one buffer of moderate size for the files that fit it, so that the many
+  // small files of a tree do not each cost fresh pages; bigger files get a buffer of their own,
+  // given back when their scan is over.
+  constexpr size_t kKeptBufferLimit = size_t{4} << 20;
+  thread_local std::unique_ptr<unsigned char[]> kept;
+  thread_local size_t keptSize = 0;
+  scan.Storage.reset();
+  if (bufferSize <= kKeptBufferLimit) {
+    if (keptSize < bufferSize) {
+      const size_t size = std::max(bufferSize, std::min(kKeptBufferLimit, keptSize * 2));
+      kept.reset(new (std::nothrow) unsigned char[size]);
+      keptSize = kept ? size : 0;
+      if (!kept) return false;
+    }
+    scan.Base = kept.get();
+  } else {
+    scan.Storage.reset(new (std::nothrow) unsigned char[bufferSize]);
+    if (!scan.Storage) return false;
+    scan.Base = scan.Storage.get();
+  }
   scan.BufferSize = bufferSize;
   scan.DataOffset = bufferSize - dataSize;
   return true;
@@ -383,6 +400,7 @@ bool ReadFile(FileScan& scan) {
   file.Close();
   if (rc != platform::NO_ERROR) {
     scan.Storage.reset();
+    scan.Base = nullptr;
     if (warn)
       ShowError(*env.Messages,
                 FormatText("DosReadError %u %s", static_cast<unsigned>(rc), job.FileName.c_str()));

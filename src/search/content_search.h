@@ -73,7 +73,7 @@ struct ContentSearchEnv {
 struct FileScan {
   const ContentSearchEnv* Env = nullptr;
   const ContentJob* Job = nullptr;
-  std::unique_ptr<unsigned char[]> Storage;
+  std::unique_ptr<unsigned char[]> Storage;  // a buffer of the scan's own (big files)
   unsigned char* Base = nullptr;
   size_t BufferSize = 0;
   size_t DataOffset = 0;
@@ -97,7 +97,8 @@ struct FileScan {
 };
 
 // Sizes the buffer for dataSize bytes: with a replacement on 1.3 times the size (plus 2500
-// below 10000 bytes) with the data at its top. False when the memory is not there.
+// below 10000 bytes) with the data at its top. False when the memory is not there. The
+// buffer stays valid until the thread's next scan.
 bool AllocateScanBuffer(FileScan& scan, size_t dataSize, bool replaceOn);
 
 // The AND/OR/NOT condition over the strings taking part.

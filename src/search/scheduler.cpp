@@ -80,17 +80,21 @@ void ContentScheduler::CountFinished(const ContentJob& job) {
   if (env_.Options->ScheduleMethod == 1)
     Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
   if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
+  bool waiting = false;
   {
     std::lock_guard<std::mutex> lock(changeMutex_);
     ++finishedEvents_;
+    waiting = waiters_ > 0;
   }
-  changed_.notify_all();
+  if (waiting) changed_.notify_all();
 }
 
 void ContentScheduler::WaitForChange(std::chrono::milliseconds most) {
   std::unique_lock<std::mutex> lock(changeMutex_);
   const uint64_t seen = finishedEvents_;
+  ++waiters_;
   changed_.wait_for(lock, most, [&] { return finishedEvents_ != seen; });
+  --waiters_;
 }
 
 void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentScheduler* owner) {
@@ -172,11 +176,13 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
   }
   // Counted before the hand-over, so that the file cannot finish before it has started.
   CountStarted();
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(pool_->mutex);
     pool_->jobs.push_back(std::move(job));
+    wake = pool_->idle > 0;
   }
-  pool_->work.notify_one();
+  if (wake) pool_->work.notify_one();
   platform::ReturnCode rc = platform::NO_ERROR;
   if (!StartWorkerIfNeeded(rc)) {
     bool taken = false;

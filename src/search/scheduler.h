@@ -58,6 +58,7 @@ class ContentScheduler {
   std::mutex changeMutex_;
   std::condition_variable changed_;
   uint64_t finishedEvents_ = 0;
+  int waiters_ = 0;
 };
 
 // Starts a search's driver (or the directory-name search) on a thread of its own, as the
