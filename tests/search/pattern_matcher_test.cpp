@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace qob {
@@ -150,6 +151,29 @@ TEST(PatternMatcher, PlainAndHexComparisons) {
   EXPECT_TRUE(MatchPlain(SiteAt(data, 6), "Z", false).hit);
   EXPECT_TRUE(MatchHex(SiteAt(data, 4), std::string("\x01\xFF", 2)).hit);
   EXPECT_FALSE(MatchHex(SiteAt(data, 1), "ABC").hit);  // hex never folds case
+}
+
+TEST(PatternMatcher, AnyPatternStaysInsideTheData) {
+  std::mt19937 random(3);
+  const std::string patternBytes = "\\*?#@%!/>^$[]{}-,0123AaBb";
+  const std::string dataBytes = "AaBb01-*[]{}\r\n\x80 ";
+  const MetaCharSet meta;
+  for (int round = 0; round < 3000; ++round) {
+    std::string pattern, data;
+    for (int k = 1 + static_cast<int>(random() % 10); k > 0; --k)
+      pattern += patternBytes[random() % patternBytes.size()];
+    for (int k = 1 + static_cast<int>(random() % 30); k > 0; --k)
+      data += dataBytes[random() % dataBytes.size()];
+    const bool anchorStart = pattern.front() == '^';
+    const bool anchorEnd = pattern.back() == '$';
+    for (size_t pos = 0; pos < data.size(); ++pos) {
+      const MatchResult r =
+          MatchPattern(SiteAt(data, pos), pattern, random() % 2, anchorStart, anchorEnd, meta);
+      if (r.hit) {
+        EXPECT_LE(pos + r.length, data.size()) << pattern << " on " << data << " at " << pos;
+      }
+    }
+  }
 }
 
 }  // namespace
