@@ -11,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "platform/drive_table.h"
 #include "shell/startup.h"
+#include "shell/ui/about_dialog.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/main_window_layout.h"
 #include "system/message_service.h"
@@ -67,8 +68,18 @@ void ClientWindow::Command(int id) {
         case kCmdExtendedHelp: ShowHelpPanel(HelpWindow::kExtendedHelp); return;
         case kCmdKeysHelp: ShowHelpPanel(HelpWindow::kKeysHelp); return;
         case kCmdHelpIndex: ShowHelpIndex(); return;
+        case 602: {
+            AboutDialog about(engine_.records->aboutBoxState.animated, this);
+            about.exec();
+            return;
+        }
         case 1006: StartSearch(); return;
         case 1012: StopOrReset(); return;
+        case 1016:
+            if (!FindControl(this, 1016)->isEnabled()) return;
+            if (engine_.results) engine_.results->ReverseResults();
+            FindControl(this, 1001)->setFocus();
+            return;
         case 1024:
             SelectSearchPath();
             StoreSearchPath();
@@ -396,6 +407,7 @@ bool ClientWindow::ExitCheck() {
     if (help_) help_->close();
     if (timerId_) killTimer(timerId_);
     timerId_ = 0;
+    if (savePosition) savePosition();
     if (shell.rebootRequested && engine_.reboot) engine_.reboot();
     return true;
 }

@@ -89,6 +89,9 @@ public:
     void ShowHelpPanel(int panel);
     void ShowHelpIndex();
 
+    // Writes the frame's position; the frame sets it, the exit check calls it.
+    std::function<void()> savePosition;
+
     // Shell flags.
     bool listActionsEnabled = true;
     bool bigList = false;

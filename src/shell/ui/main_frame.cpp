@@ -21,9 +21,9 @@ MainFrame::MainFrame(MainWindowEngine& engine, QWidget* parent) : QMainWindow(pa
     setCentralWidget(client_);
     BuildMenu();
     BuildAccelerators();
+    client_->savePosition = [this] { Finish(); };
     client_->Create();
     connect(client_, &ClientWindow::QuitRequested, this, [this] {
-        Finish();
         quitting_ = true;
         close();
         QApplication::quit();
@@ -65,17 +65,20 @@ void MainFrame::BuildAccelerators() {
     }
 }
 
+// The position is the whole frame's, decorations included.
 MainFrame::Position MainFrame::CurrentPosition() const {
-    QRect g = geometry();
+    QRect f = frameGeometry();
     int screenHeight = screen() ? screen()->geometry().height() : 0;
-    return {g.x(), screenHeight - g.y() - g.height(), g.width(), g.height()};
+    return {f.x(), screenHeight - f.y() - f.height(), f.width(), f.height()};
 }
 
 void MainFrame::ApplyPosition(const Position& pos) {
     if (pos.cx <= 0 && pos.cy <= 0 && pos.x == 0 && pos.y == 0) return;
     int screenHeight = screen() ? screen()->geometry().height() : 0;
-    resize(std::max(pos.cx, 1), std::max(pos.cy, 1));
-    move(pos.x, screenHeight - pos.y - std::max(pos.cy, 1));
+    const QSize decoration = frameGeometry().size() - geometry().size();
+    const int cx = std::max(pos.cx, 1), cy = std::max(pos.cy, 1);
+    resize(std::max(cx - decoration.width(), 1), std::max(cy - decoration.height(), 1));
+    move(pos.x, screenHeight - pos.y - cy);
 }
 
 void MainFrame::Finish() {
@@ -94,7 +97,6 @@ void MainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    Finish();
     quitting_ = true;
     event->accept();
     QApplication::quit();

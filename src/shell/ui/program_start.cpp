@@ -131,8 +131,9 @@ int RunProgram(int argc, char* argv[]) {
         searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
         threads = std::make_unique<SearchThreads>(engine, WindowMessages(), *searchWindow, hooks);
 
-        frame->ApplyPosition(pos);
+        frame->resize(pos.cx, pos.cy);
         frame->show();
+        frame->ApplyPosition(pos);
         frame->activateWindow();
         app.exec();
         // Calls of workers still waiting for this thread are released before the windows go.

@@ -302,6 +302,11 @@ private slots:
         bool saved = false;
         std::string savedPattern;
         engine->workerAlive = [&] { return alive.load(); };
+        std::vector<int> position;
+        engine->saveWindowPos = [&](int x, int y, int cx, int cy) { position = {x, y, cx, cy}; };
+        frame->ApplyPosition({120, 90, 640, 420});
+        MainFrame::Position placed = frame->CurrentPosition();
+        QCOMPARE(std::vector<int>({placed.x, placed.y, placed.cx, placed.cy}), std::vector<int>({120, 90, 640, 420}));
         engine->saveSearchFields = [&](MainWindowEngine& e, int32_t, int32_t) { saved = true; savedPattern = e.inputs.Pattern; };
         Ctl<QLineEdit>(1004)->setText("*.C");
         std::thread worker([&] {
@@ -313,6 +318,7 @@ private slots:
         worker.join();
         QVERIFY(!alive && saved);
         QCOMPARE(savedPattern, std::string("*.C"));
+        QCOMPARE(position, std::vector<int>({120, 90, 640, 420}));  // pixels, as placed
         QCOMPARE(Ctl<QListWidget>(1002)->count(), 0);
     }
 };
