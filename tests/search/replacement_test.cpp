@@ -50,6 +50,15 @@ TEST(Replacement, ChangedContents) {
   }
 }
 
+TEST(Replacement, ALaterStringIsTriedOnTheChangedData) {
+  ContentFixture f;
+  f.SetString(0, "ab", Replace("cd"));
+  f.SetString(1, "cdx", Replace("Q"));
+  f.Prepare();
+  f.SearchFileText("T.TXT", "abx abx");
+  EXPECT_EQ(f.ReadBack("T.TXT"), "Q Q");
+}
+
 TEST(Replacement, LowerBoundLeavesTheFileUnchanged) {
   ContentFixture f;
   f.SetString(0, "C", Replace("XYZ"));
