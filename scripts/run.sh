@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Installs what QOB needs, builds it and starts it. Without a display the window is served over VNC
-# on localhost.
+# Installs what QOB needs, builds it and starts it. Without a display the window is served over
+# VNC on localhost only: a private X server with a VNC port (Xvnc, -localhost) carries it, since
+# Qt's own VNC platform would listen on every network interface.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)" --target qob
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  port=${QOB_VNC_PORT:-5900}
-  echo "No display found: QOB is served over VNC on localhost:$port."
-  echo "Connect with a VNC viewer, for instance: vncviewer localhost:$port"
-  exec env QT_QPA_PLATFORM="vnc:size=1280x900:port=$port:addr=127.0.0.1" ./build/src/gui/qob "$@"
+program=./build/src/gui/qob
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$program" "$@"
 fi
-exec ./build/src/gui/qob "$@"
+port=${QOB_VNC_PORT:-5900}
+display=$((port - 5900 + 50))
+Xvnc ":$display" -localhost yes -rfbport "$port" -SecurityTypes None -geometry 1280x900 -depth 24 \
+  -nolisten tcp >"build/xvnc-$display.log" 2>&1 &
+xvnc=$!
+trap 'kill "$xvnc" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X$display" ] && break
+  sleep 0.1
+done
+echo "No display found: QOB is served over VNC on localhost:$port (this machine only)."
+echo "Connect with a VNC viewer, for instance: vncviewer localhost:$port"
+echo "From another machine, tunnel the port first: ssh -L $port:localhost:$port <this machine>"
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$program" "$@"
