@@ -8,7 +8,9 @@
 #include "gui/main_thread_call.h"
 #include "gui/qt_message_service.h"
 #include "gui/result_list_view.h"
+#include "platform/thread.h"
 #include "shell/startup.h"
+#include "system/national_formats.h"
 #include "shell/ui/main_window_layout.h"
 #include "shell/ui/text_field_user.h"
 
@@ -23,6 +25,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimerEvent>
+
+#include <cstdio>
 
 namespace qob {
 namespace {
@@ -48,6 +52,12 @@ void ClientWindow::SetMenuItems(const QHash<int, QAction*>& items, const QHash<i
 void ClientWindow::Create() {
     if (created_) return;
     created_ = true;
+    platform::ReturnCode rc = platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_FOREGROUNDSERVER, 31);
+    if (rc != platform::NO_ERROR) {
+        char text[64];
+        std::snprintf(text, sizeof text, "DosSetPriority error. Returncode is %i.", static_cast<int>(rc));
+        ShowError(WindowMessages(), text);
+    }
     Shell().rebootRequested = false;
     CreateMainWindowControls(this, units_);
     ConnectControls();
@@ -105,6 +115,7 @@ void ClientWindow::Create() {
     FindControl<QLabel>(this, 1033)->setText("Files:");
     FindControl<QLabel>(this, 1034)->setText("Found:");
     ResetStatus();
+    ReadNationalSettings();
     timerId_ = startTimer(kCounterTimerMs);
 }
 
@@ -133,7 +144,12 @@ void ClientWindow::ConnectControls() {
     auto* results = FindControl<ResultListView>(this, 1001);
     if (engine_.results) {
         resultModel_ = new ResultListModel(*engine_.results, this);
+        // The list's own selections: its line actions are off while it selects.
+        connect(resultModel_, &ResultListModel::LineSelectedByList, this, [this] { listActionsEnabled = false; },
+                Qt::DirectConnection);
         results->SetResultModel(resultModel_);
+        connect(resultModel_, &ResultListModel::LineSelectedByList, this, [this] { listActionsEnabled = true; },
+                Qt::QueuedConnection);
     }
     connect(results, &ResultListView::LineEnter, this, [this] { Control(1001, kNotifyEnter); });
     connect(results, &ResultListView::LineSelect, this, [this] { Control(1001, kNotifyClicked); });
