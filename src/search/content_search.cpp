@@ -96,7 +96,8 @@ class CandidateFinder {
     slot_ = &slot;
     if (slot.Regex) {
       const auto c = static_cast<unsigned char>(slot.Text[0]);
-      if (slot.AnchorStart) kind_ = Kind::LineStarts;
+      if (slot.AnchorStart && c == static_cast<unsigned char>(meta.StartOfLine))
+        kind_ = Kind::LineStarts;
       else if (!IsMetaChar(c, meta)) SetFirstByte(c, slot.Case != 0, Kind::FirstByte);
       else kind_ = Kind::Every;
     } else if (slot.Hex) {
