@@ -4,6 +4,7 @@
 #include "gui/control_lookup.h"
 #include "shell/startup.h"
 #include "shell/ui/icons.h"
+#include "shell/ui/main_menu.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +28,7 @@ AboutDialog::AboutDialog(std::int32_t& animated, QWidget* parent) : QDialog(pare
     picture_->setPixmap(ProgramIcon(1).pixmap(kPictureSize, kPictureSize));
     auto* title = new QLabel(QString::fromLatin1(kLongTitle.data(), int(kLongTitle.size())), this);
     auto* version = new QLabel("Version 7.5a", this);
-    auto* ok = new QPushButton("&Ok!", this);
+    auto* ok = new QPushButton(MenuText("~Ok!"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 
 #include "gui/control_lookup.h"
 #include "gui/control_placement.h"
+#include "gui/fonts.h"
 #include "gui/pm_colours.h"
 #include "gui/result_list_view.h"
 #include "shell/ui/icons.h"
@@ -87,17 +88,30 @@ constexpr ControlSpec kControls[] = {
     {1061, K::CheckBox, "Big listbox", A | T, 323, 1, 53, 8},
 };
 
-// "8.Courier" and "10.System Monospaced" on this host.
-QFont MonospaceFont(int points) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (const char* name : {"Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"}) {
-        if (QFontDatabase::families().contains(name, Qt::CaseInsensitive)) {
-            font = QFont(name);
-            break;
-        }
+// Bubble help of the buttons.
+const char* BubbleText(int id) {
+    switch (id) {
+        case 1000: return "Load file into your editor.";
+        case 1006: return "Start a search.";
+        case 1011: return "Start a program.";
+        case 1012: return "Stop search.";
+        case 1016: return "Reverse search results list box.";
+        case 1017: return "Delete a file.";
+        case 1018: return "Print a file with header.";
+        case 1019: return "Invoke the shell.";
+        case 1024: return "Select a searchpath.";
+        case 1051: return "Show memory and swapper.dat usage.";
+        case 1052: return "Generate batch commands.";
+        case 1053: return "Print the output listbox contents.";
+        case 1054: return "Write the search results into a file.";
+        case 1055: return "Open the clipboard.";
+        case 1056: return "Open the container (details view).";
+        case 1057: return "Get the size of a directory.";
+        case 1058: return "Delete a dir with subdirs.";
+        case 1059: return "Reboot your computer.";
+        case 1060: return "Load found files into a work place folder.";
+        default: return nullptr;
     }
-    font.setPointSize(points);
-    return font;
 }
 
 TextFieldData FieldData(int id) {
@@ -114,7 +128,7 @@ QWidget* Create(const ControlSpec& spec, QWidget* parent) {
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             if (spec.id == 1029 || spec.id == 1049 || (spec.id >= 1033 && spec.id <= 1039 &&
                                                         spec.id != 1036 && spec.id != 1037))
-                label->setFont(MonospaceFont(8));
+                label->setFont(FontFromNameSize("8.Courier"));
             return label;
         }
         case K::TextField: return new TextFieldUser(FieldData(spec.id), text, parent);
@@ -127,6 +141,10 @@ QWidget* Create(const ControlSpec& spec, QWidget* parent) {
                 button->setText(text);
             }
             button->setAutoDefault(false);
+            if (const char* bubble = BubbleText(spec.id)) {
+                button->setToolTip(bubble);
+                button->setProperty("qobBubble", bubble);
+            }
             return button;
         }
         case K::CheckBox: return new QCheckBox(text, parent);
@@ -149,7 +167,7 @@ QWidget* Create(const ControlSpec& spec, QWidget* parent) {
             }
             auto* list = new QListWidget(parent);
             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            list->setFont(MonospaceFont(10));
+            list->setFont(FontFromNameSize("10.System Monospaced"));
             return list;
         }
     }

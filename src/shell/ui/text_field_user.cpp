@@ -29,7 +29,7 @@ QStringList Candidates(int face) {
 
 TextFieldUser::TextFieldUser(const TextFieldData& data, const QString& text, QWidget* parent)
     : QWidget(parent), data_(data), text_(text) {
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setProperty("qobClass", kTextFieldClass);
 }
 
 QFont TextFieldUser::DrawingFont() const {

@@ -22,6 +22,9 @@ struct TextFieldData {
 };
 inline constexpr int32_t kFontBold = 32;
 
+// The window class name of the control.
+inline constexpr char kTextFieldClass[] = "TextFieldUser";
+
 class TextFieldUser : public QWidget {
     Q_OBJECT
 public:
