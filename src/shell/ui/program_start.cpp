@@ -5,6 +5,7 @@
 #include "gui/beep.h"
 #include "gui/dialog_units.h"
 #include "gui/main_thread_call.h"
+#include "gui/program_dialog.h"
 #include "gui/qt_message_service.h"
 #include "gui/window_helpers.h"
 #include "platform/dos_path.h"
@@ -130,6 +131,8 @@ int RunProgram(int argc, char* argv[]) {
         frame = std::make_unique<MainFrame>(engine);
         searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
         threads = std::make_unique<SearchThreads>(engine, WindowMessages(), *searchWindow, hooks);
+        ClientWindow* client = frame->Client();
+        ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
@@ -138,6 +141,7 @@ int RunProgram(int argc, char* argv[]) {
         app.exec();
         // Calls of workers still waiting for this thread are released before the windows go.
         CloseMainThreadCalls();
+        ProgramDialog::SetHelpHandler({});
         frame.reset();
     }
     lock.Release();
