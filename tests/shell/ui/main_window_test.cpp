@@ -297,6 +297,24 @@ private slots:
         engine->records->wpsFolderSettings.filling = 0;
     }
 
+    void rebootWaitsForAnAcceptedExit() {
+        int reboots = 0;
+        engine->reboot = [&] { ++reboots; };
+        Shell().spoolThreadCount = 1;
+        answer = MessageButton::Yes;
+        QTest::keyClick(frame.get(), Qt::Key_R, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(boxes.size(), size_t(2));
+        QCOMPARE(boxes[0].text, std::string("Do you really want to reboot your system?"));
+        QCOMPARE(boxes[0].defaultButton, MessageButton::No);
+        QVERIFY(boxes[1].text.find("1 thread open which spools") != std::string::npos);
+        QVERIFY(frame->isVisible() && Shell().rebootRequested);
+        QCOMPARE(reboots, 0);
+        Shell().spoolThreadCount = 0;
+        QVERIFY(client->ExitCheck());
+        QCOMPARE(reboots, 1);
+        Shell().rebootRequested = false;
+    }
+
     void acceptedExitWaitsForTheWorkerAndSaves() {
         std::atomic<bool> alive{true};
         bool saved = false;
