@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace qob {
@@ -24,6 +26,45 @@ std::optional<T> CallOnMainThread(const std::function<T()>& fn) {
     RunOnMainThread([&] { result = fn(); });
     return result;
 }
+
+// Carries the latest of a stream of values to the main thread without waiting (status texts,
+// counters): while one update is on its way, later values replace it, so a fast worker never
+// floods the window. apply runs on the main thread.
+template <class T>
+class LatestOnMainThread {
+public:
+    explicit LatestOnMainThread(std::function<void(const T&)> apply)
+        : state_(std::make_shared<State>()) {
+        state_->apply = std::move(apply);
+    }
+    void Post(T value) {
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->value = std::move(value);
+            if (state_->pending) return;
+            state_->pending = true;
+        }
+        std::shared_ptr<State> state = state_;
+        PostToMainThread([state] {
+            T latest;
+            {
+                std::lock_guard lock(state->mutex);
+                latest = state->value;
+                state->pending = false;
+            }
+            state->apply(latest);
+        });
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        T value{};
+        bool pending = false;
+        std::function<void(const T&)> apply;
+    };
+    std::shared_ptr<State> state_;
+};
 
 // At teardown: waiting workers are released and later calls are refused.
 void CloseMainThreadCalls();

@@ -14,7 +14,34 @@ namespace {
 
 QString Text(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
 
+void SetField(ClientWindow* client, int id, const QString& text) {
+    if (auto* field = FindControl<TextFieldUser>(client, id)) field->SetText(text);
+}
+
 }  // namespace
+
+MainSearchWindow::MainSearchWindow(ClientWindow& client)
+    : client_(client),
+      // The updates may arrive after this object is gone: they hold only a guarded pointer.
+      counters_([guard = QPointer<ClientWindow>(&client)](const Counters& c) {
+          if (!guard) return;
+          SetField(guard, 1036, QString::number(c.seen));
+          SetField(guard, 1037, QString::number(c.found));
+          if (c.contentMode) {
+              SetField(guard, 1040, QString::number(c.content));
+              SetField(guard, 1041, QString::number(c.done));
+          }
+      }),
+      found_([guard = QPointer<ClientWindow>(&client)](const int32_t& n) {
+          if (guard) SetField(guard, 1037, QString::number(n));
+      }),
+      status_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
+          if (!guard) return;
+          if (auto* label = FindControl<QLabel>(guard.data(), 1049)) label->setText(t);
+      }),
+      drive_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
+          if (guard) SetField(guard, 1042, t);
+      }) {}
 
 void MainSearchWindow::SetCounterLabels(std::string_view first, std::string_view second,
                                         std::string_view third, std::string_view fourth) {
@@ -34,34 +61,14 @@ void MainSearchWindow::ShowThirdAndFourthCounters(bool on) {
 }
 
 void MainSearchWindow::WriteCounters(const SearchRun& run) {
-    const int32_t seen = run.EntriesSeen, found = run.FilesFound, content = run.ContentFiles,
-                  done = run.FilesDone;
-    const bool contentMode = run.ContentMode;
-    RunOnMainThread([&] {
-        FindControl<TextFieldUser>(&client_, 1036)->SetText(QString::number(seen));
-        FindControl<TextFieldUser>(&client_, 1037)->SetText(QString::number(found));
-        if (contentMode) {
-            FindControl<TextFieldUser>(&client_, 1040)->SetText(QString::number(content));
-            FindControl<TextFieldUser>(&client_, 1041)->SetText(QString::number(done));
-        }
-    });
+    counters_.Post({run.EntriesSeen, run.FilesFound, run.ContentFiles, run.FilesDone, run.ContentMode});
 }
 
-void MainSearchWindow::SetFoundField(int32_t found) {
-    RunOnMainThread([&] { FindControl<TextFieldUser>(&client_, 1037)->SetText(QString::number(found)); });
-}
+void MainSearchWindow::SetFoundField(int32_t found) { found_.Post(found); }
 
-void MainSearchWindow::SetCurrentlySearching(std::string_view text) {
-    const QString t = Text(text);
-    RunOnMainThread([&] {
-        if (auto* label = FindControl<QLabel>(&client_, 1049)) label->setText(t);
-    });
-}
+void MainSearchWindow::SetCurrentlySearching(std::string_view text) { status_.Post(Text(text)); }
 
-void MainSearchWindow::SetDriveField(std::string_view text) {
-    const QString t = Text(text);
-    RunOnMainThread([&] { FindControl<TextFieldUser>(&client_, 1042)->SetText(t); });
-}
+void MainSearchWindow::SetDriveField(std::string_view text) { drive_.Post(Text(text)); }
 
 void MainSearchWindow::SetRunningColours(bool on) { client_.MarkCountersActive(on); }
 

@@ -1,8 +1,15 @@
 // The main window as a running search sees it: counters, status lines, the drive label and the
-// enabling at the start and end of a search. Every call may come from the search thread.
+// enabling at the start and end of a search. Every call may come from the search thread; the
+// frequent ones (counters, status line, drive label) are handed over without waiting.
 #pragma once
 
+#include "gui/main_thread_call.h"
 #include "search/search_services.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
 
 namespace qob {
 
@@ -10,7 +17,7 @@ class ClientWindow;
 
 class MainSearchWindow : public SearchWindow {
 public:
-    explicit MainSearchWindow(ClientWindow& client) : client_(client) {}
+    explicit MainSearchWindow(ClientWindow& client);
 
     void SetCounterLabels(std::string_view first, std::string_view second, std::string_view third,
                           std::string_view fourth) override;
@@ -25,7 +32,16 @@ public:
     void PostSearchPath(std::string path) override;
 
 private:
+    struct Counters {
+        int32_t seen = 0, found = 0, content = 0, done = 0;
+        bool contentMode = false;
+    };
+
     ClientWindow& client_;
+    LatestOnMainThread<Counters> counters_;
+    LatestOnMainThread<int32_t> found_;
+    LatestOnMainThread<QString> status_;
+    LatestOnMainThread<QString> drive_;
 };
 
 }  // namespace qob
