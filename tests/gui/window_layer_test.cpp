@@ -88,6 +88,20 @@ private slots:
         QVERIFY(!ran);
     }
 
+    void latestValueWinsWithoutFlooding() {
+        int applied = 0, last = -1;
+        LatestOnMainThread<int> latest([&](const int& v) {
+            ++applied;
+            last = v;
+        });
+        std::thread worker([&] {
+            for (int i = 0; i < 10000; ++i) latest.Post(i);
+        });
+        worker.join();
+        QTRY_COMPARE(last, 9999);
+        QVERIFY(applied < 10000);
+    }
+
     void beepsAreCounted() {
         ResetRecordedBeeps();
         std::thread([] { Beep(440, 100); }).join();
