@@ -30,9 +30,10 @@ QStringList Candidates(int face) {
 TextFieldUser::TextFieldUser(const TextFieldData& data, const QString& text, QWidget* parent)
     : QWidget(parent), data_(data), text_(text) {
     setProperty("qobClass", kTextFieldClass);
+    font_ = ChooseFont();
 }
 
-QFont TextFieldUser::DrawingFont() const {
+QFont TextFieldUser::ChooseFont() const {
     QFont font = QWidget::font();
     if (data_.size < 0 || data_.size > 5) return font;
     const QStringList families = QFontDatabase::families();
@@ -75,6 +76,7 @@ void TextFieldUser::ApplyText(const QString& text) {
 
 void TextFieldUser::ApplyData(const TextFieldData& data) {
     data_ = data;
+    font_ = ChooseFont();
     update();
 }
 
@@ -96,7 +98,7 @@ void TextFieldUser::paintEvent(QPaintEvent*) {
         QPainter p(&picture);
         p.fillRect(QRect(QPoint(0, 0), size()), ColourOf(data_.background));
         p.setPen(ColourOf(data_.foreground));
-        p.setFont(DrawingFont());
+        p.setFont(font_);
         p.drawText(QRect(QPoint(0, 0), size()), Qt::AlignCenter | Qt::TextWordWrap, text_);
     }
     lastPicture_ = picture;

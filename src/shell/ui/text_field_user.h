@@ -38,7 +38,7 @@ public:
     TextFieldData ControlData() const { return data_; }
     // The font the field draws with: the face and size asked for, or the default font when the
     // display has no such font.
-    QFont DrawingFont() const;
+    QFont DrawingFont() const { return font_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,9 +47,11 @@ protected:
 private:
     void ApplyText(const QString& text);
     void ApplyData(const TextFieldData& data);
+    QFont ChooseFont() const;
 
     TextFieldData data_;
     QString text_;
+    QFont font_;
     QPixmap lastPicture_;  // what was drawn last with a non-empty text
 };
 
