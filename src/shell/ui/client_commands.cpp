@@ -8,6 +8,7 @@
 #include "gui/help_window.h"
 #include "gui/main_thread_call.h"
 #include "gui/qt_message_service.h"
+#include "gui/result_list_view.h"
 #include "platform/dos_path.h"
 #include "platform/drive_table.h"
 #include "shell/startup.h"
@@ -96,7 +97,9 @@ void ClientWindow::Command(int id) {
             return;
         }
         default:
-            // Commands whose dialogs and tools are not part of this window do nothing here.
+            // Commands whose dialogs and tools are not part of this window; without them the
+            // command does nothing.
+            if (engine_.toolCommand) engine_.toolCommand(id);
             return;
     }
 }
@@ -159,7 +162,13 @@ void ClientWindow::StopOrReset() {
 void ClientWindow::Control(int id, int notification) {
     StringSlot& slot0 = engine_.text.Slots[0];
     switch (id) {
-        case 1001: return;  // the actions on result lines belong to the line tools
+        case 1001:
+            if (engine_.lineNotification) {
+                auto* view = FindControl<ResultListView>(this, 1001);
+                engine_.lineNotification(view ? view->SelectedRow() : -1, notification == kNotifyEnter,
+                                         listActionsEnabled);
+            }
+            return;
         case 1002:
             if (engine_.inputs.Environment) return;
             Enable(1032, true);

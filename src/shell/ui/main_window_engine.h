@@ -68,6 +68,12 @@ struct MainWindowEngine {
     // The host path of the help library QOB.HLP, empty when it cannot be found. Without this
     // service the window runs without help and says nothing.
     std::function<std::string()> locateHelp;
+    // Commands whose dialogs and tools live elsewhere (the criteria dialogs, the line actions,
+    // the tools of the right-hand columns): called with the command id on the main thread.
+    std::function<void(int command)> toolCommand;
+    // The result list's notifications: a line was selected (enter: Enter was pressed on it or
+    // it was double-clicked); listActions: whether the container view follows the selection.
+    std::function<void(int line, bool enter, bool listActions)> lineNotification;
     // Reboots the system after an accepted exit (does not return when it works).
     std::function<void()> reboot;
 };

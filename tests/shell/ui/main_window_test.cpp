@@ -97,6 +97,13 @@ private slots:
         QCOMPARE(client->MenuItem(514)->text(), QString("Date &Size"));
         QCOMPARE(client->MenuItem(516)->text(), QString("Text strings  2-5"));
         QCOMPARE(client->Submenu(517)->title(), QString("Extended search"));
+        // Commands of the dialogs and tools go to whoever provides them.
+        std::vector<int> commands;
+        engine->toolCommand = [&](int id) { commands.push_back(id); };
+        client->MenuItem(513)->trigger();
+        QTest::keyClick(frame.get(), Qt::Key_I, Qt::AltModifier);
+        QTest::keyClick(frame.get(), Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(commands, (std::vector<int>{513, 1057, 1058}));
     }
 
     void twoQuickAltSStartOneSearchAndBeepOnce() {
