@@ -2,6 +2,7 @@
 #include "gui/fonts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -42,5 +43,27 @@ QFont FontFromNameSize(const QString& nameSize) {
     if (ok && points > 0) font.setPointSize(points);
     return font;
 }
+
+FontAttrs AttrsFromFont(const QFont& font) {
+    QFontMetrics metrics(font);
+    FontAttrs attrs;
+    attrs.RecordLength = kFontAttrsSize;
+    attrs.Selection = font.bold() ? 32 : 0;
+    attrs.FaceName = font.family().toLocal8Bit().left(kFaceNameSize - 1).toStdString();
+    attrs.CodePage = 850;
+    attrs.MaxBaselineExt = metrics.height();
+    attrs.AveCharWidth = metrics.averageCharWidth();
+    return attrs;
+}
+
+QFont FontFromAttrs(const FontAttrs& attrs) {
+    if (!attrs.HasFont()) return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font(QString::fromLocal8Bit(attrs.FaceName.c_str()));
+    if (attrs.MaxBaselineExt > 0) font.setPixelSize(std::max(1, attrs.MaxBaselineExt * 4 / 5));
+    font.setBold((attrs.Selection & 32) != 0);
+    return font;
+}
+
+FontAttrs DefaultListFont() { return AttrsFromFont(FontFromNameSize("10.System Monospaced")); }
 
 }  // namespace qob

@@ -2,6 +2,8 @@
 // with the host's nearest family where the named one is missing.
 #pragma once
 
+#include "shell/settings_types.h"
+
 #include <QFont>
 #include <QString>
 
@@ -10,5 +12,13 @@ namespace qob {
 // The font of a "points.face" text; the default font (of its size, when one is given) when the
 // text names no face this host can stand in for.
 QFont FontFromNameSize(const QString& nameSize);
+
+// The stored font attribute record of a font and back: face name, the font's character height
+// (maximum baseline extent) and average character width in pixels, code page 850.
+FontAttrs AttrsFromFont(const QFont& font);
+QFont FontFromAttrs(const FontAttrs& attrs);
+
+// The result list's font when none is stored: the host's stand-in for "System Monospaced".
+FontAttrs DefaultListFont();
 
 }  // namespace qob

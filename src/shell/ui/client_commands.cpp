@@ -5,6 +5,7 @@
 #include "gui/beep.h"
 #include "gui/control_lookup.h"
 #include "gui/control_placement.h"
+#include "gui/fonts.h"
 #include "gui/help_window.h"
 #include "gui/main_thread_call.h"
 #include "gui/qt_message_service.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -72,6 +74,16 @@ void ClientWindow::Command(int id) {
         case 602: {
             AboutDialog about(engine_.records->aboutBoxState.animated, this);
             about.exec();
+            return;
+        }
+        case 520: {
+            QWidget* results = FindControl(this, 1001);
+            bool ok = false;
+            QFont font = QFontDialog::getFont(&ok, results->font(), this, "Output font");
+            if (!ok) return;
+            if (engine_.writeListFont) engine_.writeListFont(AttrsFromFont(font));
+            results->setFont(font);
+            results->update();
             return;
         }
         case 1006: StartSearch(); return;

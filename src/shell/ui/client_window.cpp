@@ -4,6 +4,7 @@
 
 #include "gui/control_lookup.h"
 #include "gui/control_placement.h"
+#include "gui/fonts.h"
 #include "gui/help_window.h"
 #include "gui/main_thread_call.h"
 #include "gui/qt_message_service.h"
@@ -59,7 +60,17 @@ void ClientWindow::Create() {
         ShowError(WindowMessages(), text);
     }
     Shell().rebootRequested = false;
+    // The result list's font: the stored one, or the default one stored first.
+    FontAttrs listFont;
+    if (engine_.readListFont) {
+        listFont = engine_.readListFont();
+        if (!listFont.HasFont()) {
+            listFont = DefaultListFont();
+            if (engine_.writeListFont) engine_.writeListFont(listFont);
+        }
+    }
     CreateMainWindowControls(this, units_);
+    if (listFont.HasFont()) FindControl(this, 1001)->setFont(FontFromAttrs(listFont));
     ConnectControls();
     CreateHelp();
     engine_.pathHistory.OnChanged = [this] { RunOnMainThread([this] { ShowPathHistory(); }); };

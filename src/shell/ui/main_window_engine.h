@@ -7,6 +7,7 @@
 #include "search/search_criteria.h"
 #include "search/search_path_history.h"
 #include "shell/client_data.h"
+#include "shell/settings_types.h"
 
 #include <atomic>
 #include <functional>
@@ -68,6 +69,9 @@ struct MainWindowEngine {
     // The host path of the help library QOB.HLP, empty when it cannot be found. Without this
     // service the window runs without help and says nothing.
     std::function<std::string()> locateHelp;
+    // The result list's font record ("ListboxFont").
+    std::function<FontAttrs()> readListFont;
+    std::function<void(const FontAttrs&)> writeListFont;
     // Commands whose dialogs and tools live elsewhere (the criteria dialogs, the line actions,
     // the tools of the right-hand columns): called with the command id on the main thread.
     std::function<void(int command)> toolCommand;

@@ -72,6 +72,8 @@ void WirePersistence(MainWindowEngine& engine) {
         return ReadConfig(config, false, WindowMessages()).value_or(std::vector<std::string>{});
     };
     engine.releaseRecords = [] { ReleaseAllRecords(); };
+    engine.readListFont = [] { return ProgramSettings().QueryListboxFont(); };
+    engine.writeListFont = [](const FontAttrs& font) { ProgramSettings().WriteListboxFont(font); };
     engine.locateHelp = [] {
         // Beside the program first, then the help search order.
         QString beside = QCoreApplication::applicationDirPath() + "/QOB.HLP";
