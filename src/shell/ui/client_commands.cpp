@@ -88,6 +88,27 @@ void ClientWindow::Command(int id) {
         }
         case 1006: StartSearch(); return;
         case 1012: StopOrReset(); return;
+        case 1051: ShowModeless(121); return;
+        case 1056: ShowModeless(122); return;
+        case 1055:
+            // The clipboard's text is taken by the dialog itself when it is shown.
+            ShowModeless(106);
+            return;
+        case 1060: {
+            if (!engine_.startFolderFilling) return;
+            WpsFolderSettings& folder = engine_.records->wpsFolderSettings;
+            folder.filling = 1;
+            folder.stopFilling = 0;
+            int rc = engine_.startFolderFilling();
+            if (rc != 0) {
+                folder.filling = 0;
+                folder.stopFilling = 0;
+                char text[96];
+                std::snprintf(text, sizeof text, "Can't start thread FillWpsFolder_Proc. Returnncode is %i", rc);
+                ShowError(WindowMessages(), text);
+            }
+            return;
+        }
         case 1016:
             if (!FindControl(this, 1016)->isEnabled()) return;
             if (engine_.results) engine_.results->ReverseResults();
@@ -114,6 +135,16 @@ void ClientWindow::Command(int id) {
             if (engine_.toolCommand) engine_.toolCommand(id);
             return;
     }
+}
+
+QWidget* ClientWindow::ShowModeless(int dialogId) {
+    QPointer<QWidget>& dialog = modeless_[dialogId];
+    if (!dialog && engine_.createModeless) dialog = engine_.createModeless(dialogId);
+    if (!dialog) return nullptr;
+    dialog->showNormal();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
 }
 
 void ClientWindow::StartSearch() {

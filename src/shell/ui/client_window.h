@@ -88,6 +88,8 @@ public:
     // Shows a help panel (the panel numbers of the dialogs are their ids); nothing without help.
     void ShowHelpPanel(int panel);
     void ShowHelpIndex();
+    // The modeless dialog of that id, made on first use, restored and activated.
+    QWidget* ShowModeless(int dialogId);
 
     // Writes the frame's position; the frame sets it, the exit check calls it.
     std::function<void()> savePosition;
@@ -145,6 +147,7 @@ private:
     int timerId_ = 0;
     ResultListModel* resultModel_ = nullptr;
     HelpWindow* help_ = nullptr;
+    QHash<int, QPointer<QWidget>> modeless_;
     int timerUpdates_ = 0;
     QList<QPointer<QWidget>> hiddenByBigList_;
 };

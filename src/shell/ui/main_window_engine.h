@@ -10,6 +10,8 @@
 #include "shell/settings_types.h"
 
 #include <atomic>
+
+class QWidget;
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +74,12 @@ struct MainWindowEngine {
     // The result list's font record ("ListboxFont").
     std::function<FontAttrs()> readListFont;
     std::function<void(const FontAttrs&)> writeListFont;
+    // The three modeless dialogs (121 memory overview, 106 clipboard, 122 container view):
+    // makes the dialog of that id, or nullptr when there is none. The window keeps it and
+    // brings it back instead of making a second one.
+    std::function<QWidget*(int dialogId)> createModeless;
+    // Starts the folder-filling thread; 0 when it started, else its return code.
+    std::function<int()> startFolderFilling;
     // Commands whose dialogs and tools live elsewhere (the criteria dialogs, the line actions,
     // the tools of the right-hand columns): called with the command id on the main thread.
     std::function<void(int command)> toolCommand;

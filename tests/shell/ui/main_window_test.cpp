@@ -304,6 +304,35 @@ private slots:
         engine->records->wpsFolderSettings.filling = 0;
     }
 
+    void modelessDialogsAreMadeOnce() {
+        int made = 0;
+        engine->createModeless = [&](int id) -> QWidget* {
+            ++made;
+            auto* w = new QWidget(nullptr, Qt::Window);
+            w->setWindowTitle(QString::number(id));
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        };
+        QWidget* first = client->ShowModeless(121);
+        QVERIFY(first && first->isVisible());
+        first->showMinimized();
+        QCOMPARE(client->ShowModeless(121), first);
+        QCOMPARE(made, 1);
+        QVERIFY(!first->isMinimized());
+        first->close();  // gone: the next command makes a new one
+        QTRY_VERIFY(client->ShowModeless(121) != nullptr && made == 2);
+        delete client->ShowModeless(121);
+    }
+
+    void folderFillingThatCannotStart() {
+        engine->startFolderFilling = [this] {
+            return engine->records->wpsFolderSettings.filling ? 8 : 0;
+        };
+        FindControl<QPushButton>(client, 1060)->click();
+        QCOMPARE(boxes.back().text, std::string("Can't start thread FillWpsFolder_Proc. Returnncode is 8"));
+        QCOMPARE(engine->records->wpsFolderSettings.filling.load(), 0);
+    }
+
     void rebootWaitsForAnAcceptedExit() {
         int reboots = 0;
         engine->reboot = [&] { ++reboots; };
