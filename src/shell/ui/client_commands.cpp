@@ -17,6 +17,7 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/main_window_layout.h"
 #include "system/message_service.h"
+#include "system/national_formats.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,6 +47,34 @@ void ShowThreadError(const char* thread, int rc) {
     char text[128];
     std::snprintf(text, sizeof text, "Can't start thread %s. Returncode is %i", thread, rc);
     ShowError(WindowMessages(), text);
+}
+
+// The modal dialog each of these commands opens.
+int DialogOfCommand(int id) {
+    switch (id) {
+        case 503: return 102;
+        case 511: return 111;
+        case 513: return 109;
+        case 514: return 101;
+        case 515: case 1045: return 105;
+        case 516: case 1046: case 1047: return 115;
+        case 518: return 116;
+        case 521: return 120;
+        case 532: return 126;
+        case 534: return 128;
+        case 535: return 129;
+        case 1052: return 103;
+        case 1054: return 127;
+        case 1057: return 104;
+        case 1058: return 114;
+        default: return 0;
+    }
+}
+
+// Dialogs whose criteria carry check marks in the menu.
+bool IsCriteriaDialog(int dialogId) {
+    return dialogId == 101 || dialogId == 105 || dialogId == 109 || dialogId == 115 ||
+           dialogId == 126 || dialogId == 128;
 }
 
 // The right-hand button columns and the big list switch stay when the result list grows.
@@ -88,6 +117,25 @@ void ClientWindow::Command(int id) {
         }
         case 1006: StartSearch(); return;
         case 1012: StopOrReset(); return;
+        case 1018: {
+            if (!FindControl(this, 1018)->isEnabled() || !engine_.results) return;
+            PrintSettings& print = engine_.records->printSettings;
+            print.documentName = engine_.results->Line(engine_.results->Selected());
+            const std::string none;
+            print.heading = DateTimeStamp("QOB V7.5a Output Print", &none);
+            if (engine_.runDialog && engine_.runDialog(125) && engine_.printFile) engine_.printFile();
+            FindControl(this, 1001)->setFocus();
+            return;
+        }
+        case 1053: {
+            PrintSettings& print = engine_.records->printSettings;
+            print.documentName = "QOB V7.5a search results";
+            const std::string none;
+            print.heading = DateTimeStamp("QOB V7.5a Output Print ", &none);
+            if (!engine_.runDialog || !engine_.runDialog(125) || !engine_.startListPrinting) return;
+            if (int rc = engine_.startListPrinting(); rc != 0) ShowThreadError("Print_Output_Lbox_Proc", rc);
+            return;
+        }
         case 1051: ShowModeless(121); return;
         case 1056: ShowModeless(122); return;
         case 1055:
@@ -130,6 +178,13 @@ void ClientWindow::Command(int id) {
             return;
         }
         default:
+            if (int dialog = DialogOfCommand(id); dialog && engine_.runDialog) {
+                if (engine_.runDialog(dialog) && IsCriteriaDialog(dialog)) {
+                    UpdateCriteriaMarks();
+                    UpdateExclude();
+                }
+                return;
+            }
             // Commands whose dialogs and tools are not part of this window; without them the
             // command does nothing.
             if (engine_.toolCommand) engine_.toolCommand(id);

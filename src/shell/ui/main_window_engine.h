@@ -78,6 +78,12 @@ struct MainWindowEngine {
     // makes the dialog of that id, or nullptr when there is none. The window keeps it and
     // brings it back instead of making a second one.
     std::function<QWidget*(int dialogId)> createModeless;
+    // Runs a modal dialog of that id; true when the user accepted it.
+    std::function<bool(int dialogId)> runDialog;
+    // Printing: the result list on its own thread (0 when it started, else the return code),
+    // and one found file.
+    std::function<int()> startListPrinting;
+    std::function<void()> printFile;
     // Starts the folder-filling thread; 0 when it started, else its return code.
     std::function<int()> startFolderFilling;
     // Commands whose dialogs and tools live elsewhere (the criteria dialogs, the line actions,

@@ -324,6 +324,24 @@ private slots:
         delete client->ShowModeless(121);
     }
 
+    void printingTheResultList() {
+        std::vector<int> dialogs;
+        engine->runDialog = [&](int id) { dialogs.push_back(id); return true; };
+        engine->startListPrinting = [] { return 12; };
+        client->Command(1053);
+        QCOMPARE(dialogs, std::vector<int>{125});
+        // An accepted criteria dialog updates the menu's check marks.
+        engine->patterns.UsePatterns = 1;
+        FindControl<QPushButton>(client, 1045)->click();
+        QCOMPARE(dialogs.back(), 105);
+        QVERIFY(client->MenuItem(515)->isChecked());
+        QVERIFY(Enabled(1014));  // patterns 2-5 in use: Exclude is possible without a pattern
+        const PrintSettings& print = engine->records->printSettings;
+        QCOMPARE(print.documentName, std::string("QOB V7.5a search results"));
+        QVERIFY(print.heading.rfind("QOB V7.5a Output Print Date: ", 0) == 0);
+        QCOMPARE(boxes.back().text, std::string("Can't start thread Print_Output_Lbox_Proc. Returncode is 12"));
+    }
+
     void folderFillingThatCannotStart() {
         engine->startFolderFilling = [this] {
             return engine->records->wpsFolderSettings.filling ? 8 : 0;
