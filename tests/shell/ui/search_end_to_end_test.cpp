@@ -98,6 +98,36 @@ private slots:
         QVERIFY(client->SystemCloseEnabled());
         SetMessageResponder({});
     }
+
+    void stopEndsARunningSearch() {
+        // A tree big enough to be still walking when Stop is pressed.
+        for (int d = 0; d < 40; ++d)
+            for (int f = 0; f < 50; ++f)
+                Write("big/d" + std::to_string(d) + "/f" + std::to_string(f) + ".txt", "text\n");
+        SetMessageResponder([](const MessageBox&) { return MessageButton::Ok; });
+        MainWindowEngine engine;
+        ResultList results(engine.run.Stops, WindowMessages());
+        engine.results = &results;
+        engine.presentDrives = [] { return std::string("C"); };
+        ContentSearchHooks hooks;
+        std::unique_ptr<SearchThreads> threads;
+        engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
+        engine.workerAlive = [&] { return threads && threads->Alive(); };
+        MainFrame frame(engine);
+        ClientWindow* client = frame.Client();
+        MainSearchWindow window(*client);
+        threads = std::make_unique<SearchThreads>(engine, WindowMessages(), window, hooks);
+        FindControl<QLineEdit>(client, 1004)->setText("*");
+        FindControl<QLineEdit>(client, 1003)->setText("text");
+        FindControl<QListWidget>(client, 1002)->item(0)->setSelected(true);
+        FindControl<QPushButton>(client, 1006)->click();
+        FindControl<QPushButton>(client, 1012)->click();
+        QVERIFY(engine.run.Stops.Search);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.run.Running && !threads->Alive(), 20000);
+        QTRY_VERIFY(FindControl(client, 1012)->isEnabled() && FindControl(client, 1004)->isEnabled());
+        QVERIFY(client->SystemCloseEnabled());
+        SetMessageResponder({});
+    }
 };
 
 QTEST_MAIN(SearchEndToEndTest)
