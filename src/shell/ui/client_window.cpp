@@ -39,6 +39,8 @@ constexpr int kCounterTimerMs = 2000;
 ClientWindow::ClientWindow(MainWindowEngine& engine, QWidget* parent)
     : QWidget(parent), engine_(engine), units_(MeasureDefaultDialogUnits()) {
     setAutoFillBackground(false);
+    // Narrow gaps between a check box and its text: the layout gives the texts little room.
+    setStyleSheet("QCheckBox { spacing: 2px; }");
 }
 
 ClientWindow::~ClientWindow() {
