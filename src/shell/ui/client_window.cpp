@@ -118,6 +118,8 @@ void ClientWindow::Create() {
         SetFieldText(1003, QString::fromLocal8Bit(text.c_str()));
         SetFieldText(1044, QString::fromLocal8Bit(replace.c_str()));
         ShowDriveSelection();
+        // Selecting the restored drives notifies as a user's selection does.
+        if (SelectedDrive()) Control(1002, kNotifyClicked);
         SetChecked(1050, icons != 0);
         showIcons = icons != 0;
         FindControl<QCheckBox>(this, 1060)->setChecked(folder != 0);

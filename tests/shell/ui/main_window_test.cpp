@@ -351,6 +351,27 @@ private slots:
         QCOMPARE(engine->records->wpsFolderSettings.filling.load(), 0);
     }
 
+    void restoredFieldsTakeEffect() {
+        MainWindowEngine restored;
+        restored.presentDrives = [] { return std::string("ABCD"); };
+        restored.restoreSearchFields = [](MainWindowEngine& e, int32_t& icons, int32_t& folder) {
+            e.inputs.Pattern = "*.CPP";
+            e.inputs.Drives.SetSelected(2, true);
+            e.text.Slots[0].Text = "find";
+            e.text.Slots[0].ReplaceText = "replace";
+            icons = 1;
+            folder = 0;
+        };
+        MainFrame other(restored);
+        ClientWindow* c = other.Client();
+        QCOMPARE(FindControl<QLineEdit>(c, 1004)->text(), QString("*.CPP"));
+        QCOMPARE(FindControl<QLineEdit>(c, 1044)->text(), QString("replace"));
+        QVERIFY(restored.text.Slots[0].InUse && restored.text.Slots[0].ReplaceOn);
+        QVERIFY(FindControl<QListWidget>(c, 1002)->item(2)->isSelected());
+        QVERIFY(FindControl(c, 1006)->isEnabled());
+        QVERIFY(FindControl<QCheckBox>(c, 1050)->isChecked() && c->showIcons);
+    }
+
     void rebootWaitsForAnAcceptedExit() {
         int reboots = 0;
         engine->reboot = [&] { ++reboots; };
