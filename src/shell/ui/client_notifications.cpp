@@ -25,8 +25,8 @@ std::string Local(const QString& text, size_t limit) {
 }
 
 // The right-hand button columns and the big list switch stay when the result list grows.
-bool StaysWithBigList(const ControlSpec& spec) {
-    return spec.id == 1001 || spec.id == 1061 || (spec.kind == ControlKind::PushButton && spec.x >= 324);
+bool StaysWithBigList(const ControlSpec& entry) {
+    return entry.id == 1001 || entry.id == 1061 || (entry.kind == ControlKind::PushButton && entry.x >= 324);
 }
 
 }  // namespace
@@ -198,9 +198,9 @@ void ClientWindow::BigListToggle() {
             auto* w = qobject_cast<QWidget*>(child);
             if (!w || !ControlId(w) || !w->isVisible()) continue;
             bool stays = false;
-            for (const ControlSpec& spec : MainWindowControls())
-                if (spec.id == ControlId(w) && StaysWithBigList(spec) &&
-                    !(spec.id == 1060 && qobject_cast<QCheckBox*>(w)))
+            for (const ControlSpec& entry : MainWindowControls())
+                if (entry.id == ControlId(w) && StaysWithBigList(entry) &&
+                    !(entry.id == 1060 && qobject_cast<QCheckBox*>(w)))
                     stays = true;
             if (stays) continue;
             w->hide();

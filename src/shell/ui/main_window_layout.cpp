@@ -119,29 +119,29 @@ TextFieldData FieldData(int id) {
     return {24, kClrBlack, kClrBackground, 1, 0, kFontBold};
 }
 
-QWidget* Create(const ControlSpec& spec, QWidget* parent) {
-    const QString text = QString::fromLatin1(spec.text);
-    switch (spec.kind) {
+QWidget* Create(const ControlSpec& entry, QWidget* parent) {
+    const QString text = QString::fromLatin1(entry.text);
+    switch (entry.kind) {
         case K::Static: {
             auto* label = new QLabel(text, parent);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            if (spec.id == 1029 || spec.id == 1049 || (spec.id >= 1033 && spec.id <= 1039 &&
-                                                        spec.id != 1036 && spec.id != 1037))
+            if (entry.id == 1029 || entry.id == 1049 || (entry.id >= 1033 && entry.id <= 1039 &&
+                                                        entry.id != 1036 && entry.id != 1037))
                 label->setFont(FontFromNameSize("8.Courier"));
             return label;
         }
-        case K::TextField: return new TextFieldUser(FieldData(spec.id), text, parent);
+        case K::TextField: return new TextFieldUser(FieldData(entry.id), text, parent);
         case K::PushButton: {
             auto* button = new QPushButton(parent);
-            if (spec.style & kStyleIcon) {
-                button->setIcon(ProgramIcon(IconNumber(spec.text)));
+            if (entry.style & kStyleIcon) {
+                button->setIcon(ProgramIcon(IconNumber(entry.text)));
                 button->setIconSize(QSize(28, 28));
             } else {
                 button->setText(text);
             }
             button->setAutoDefault(false);
-            if (const char* bubble = BubbleText(spec.id)) {
+            if (const char* bubble = BubbleText(entry.id)) {
                 button->setToolTip(bubble);
                 button->setProperty("qobBubble", bubble);
             }
@@ -157,12 +157,12 @@ QWidget* Create(const ControlSpec& spec, QWidget* parent) {
         case K::EntryField:
         case K::HexEntry: {
             auto* edit = new QLineEdit(text, parent);
-            if (spec.kind == K::HexEntry) edit->setProperty("qobClass", "UDHex");
+            if (entry.kind == K::HexEntry) edit->setProperty("qobClass", "UDHex");
             edit->setTextMargins(1, 0, 1, 0);
             return edit;
         }
         case K::ListBox: {
-            if (spec.id == 1001) {
+            if (entry.id == 1001) {
                 return new ResultListView(parent);
             }
             auto* list = new QListWidget(parent);
@@ -184,28 +184,28 @@ int IconNumber(const char* text) {
 std::span<const ControlSpec> MainWindowControls() { return kControls; }
 
 const ControlSpec* FindControlSpec(int id, ControlKind kind) {
-    for (const ControlSpec& spec : kControls)
-        if (spec.id == id && spec.kind == kind) return &spec;
+    for (const ControlSpec& entry : kControls)
+        if (entry.id == id && entry.kind == kind) return &entry;
     return nullptr;
 }
 
 LayoutExtent MainWindowExtent() {
     LayoutExtent extent{0, 0};
-    for (const ControlSpec& spec : kControls) {
-        extent.cx = std::max(extent.cx, spec.x + spec.cx);
-        extent.cy = std::max(extent.cy, spec.y + spec.cy);
+    for (const ControlSpec& entry : kControls) {
+        extent.cx = std::max(extent.cx, entry.x + entry.cx);
+        extent.cy = std::max(extent.cy, entry.y + entry.cy);
     }
     return extent;
 }
 
 void CreateMainWindowControls(QWidget* client, const DialogUnits& units) {
-    for (const ControlSpec& spec : kControls) {
-        QWidget* control = Create(spec, client);
-        SetControlId(control, spec.id);
-        control->setFocusPolicy((spec.style & kStyleTabStop) ? Qt::StrongFocus : Qt::NoFocus);
-        control->setProperty("qobGroup", (spec.style & kStyleGroup) != 0);
-        Anchor anchor = spec.kind == K::ComboBox ? Anchor::TopPart : Anchor::Whole;
-        SetDialogRect(control, units, spec.x, spec.y, spec.cx, spec.cy, anchor);
+    for (const ControlSpec& entry : kControls) {
+        QWidget* control = Create(entry, client);
+        SetControlId(control, entry.id);
+        control->setFocusPolicy((entry.style & kStyleTabStop) ? Qt::StrongFocus : Qt::NoFocus);
+        control->setProperty("qobGroup", (entry.style & kStyleGroup) != 0);
+        Anchor anchor = entry.kind == K::ComboBox ? Anchor::TopPart : Anchor::Whole;
+        SetDialogRect(control, units, entry.x, entry.y, entry.cx, entry.cy, anchor);
         control->raise();
         control->show();
     }

@@ -78,15 +78,15 @@ private slots:
         QCOMPARE(DialogToPixels({8, 16}, search->x, search->y, search->cx, search->cy),
                  (BottomUpRect{648, 340, 44, 38}));
         const DialogUnits units = client->Units();
-        for (const ControlSpec& spec : MainWindowControls()) {
-            if (spec.kind == ControlKind::ComboBox) continue;  // only the field part is shown
+        for (const ControlSpec& entry : MainWindowControls()) {
+            if (entry.kind == ControlKind::ComboBox) continue;  // only the field part is shown
             bool found = false;
-            for (QWidget* w : FindControls(client, spec.id)) {
-                QRect want = ToTopDown(DialogToPixels(units, spec.x, spec.y, spec.cx, spec.cy),
+            for (QWidget* w : FindControls(client, entry.id)) {
+                QRect want = ToTopDown(DialogToPixels(units, entry.x, entry.y, entry.cx, entry.cy),
                                        client->height());
                 found = found || w->geometry() == want;
             }
-            QVERIFY2(found, qPrintable(QString("control %1").arg(spec.id)));
+            QVERIFY2(found, qPrintable(QString("control %1").arg(entry.id)));
         }
         QCOMPARE(FindControls(client, 1025).size(), 2);
         QVERIFY(FindControl<QPushButton>(client, 1060) && FindControl<QCheckBox>(client, 1060));
