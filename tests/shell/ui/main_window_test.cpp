@@ -372,6 +372,20 @@ private slots:
         QVERIFY(FindControl<QCheckBox>(c, 1050)->isChecked() && c->showIcons);
     }
 
+    void pickingAHistoryPathSelectsItsDrive() {
+        engine->pathHistory.SetEntries({"D:\\WORK\\SRC", "C:\\TEMP"});
+        auto* box = Ctl<QComboBox>(1005);
+        QCOMPARE(box->count(), 2);
+        Ctl<QListWidget>(1002)->item(2)->setSelected(true);
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+        QTRY_COMPARE(box->currentText(), QString("WORK\\SRC"));
+        QCOMPARE(engine->inputs.Drives.SelectedCount(), 1);
+        QVERIFY(engine->inputs.Drives.IsSelected(3));
+        QVERIFY(Ctl<QListWidget>(1002)->item(3)->isSelected() && !Ctl<QListWidget>(1002)->item(2)->isSelected());
+        QVERIFY(Enabled(1006));
+    }
+
     void rebootWaitsForAnAcceptedExit() {
         int reboots = 0;
         engine->reboot = [&] { ++reboots; };
