@@ -40,6 +40,15 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
 void ResultListModel::Queue(const Change& change) {
     std::lock_guard lock(queueMutex_);
     if (change.kind == Kind::Reset) queue_.clear();
+    // A run of appended lines stays one change, however long the search adds to it.
+    if (change.kind == Kind::Inserted && !queue_.empty()) {
+        Change& last = queue_.back();
+        if (last.kind == Kind::Inserted && change.first == last.first + last.count) {
+            last.count += change.count;
+            last.countAfter = change.countAfter;
+            return;
+        }
+    }
     queue_.push_back(change);
 }
 

@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(rows[1], QString("Report 2"));
         QCOMPARE(rows[2], QString("C:\\F0"));
         QCOMPARE(rows[501], QString("C:\\F499"));
-        QVERIFY(inserts.size() <= 3);  // appends are batched into one insert
+        QCOMPARE(inserts.size(), 2);  // the first report line and the appends are one insert
         QCOMPARE(model.LongestLine(), 8);
 
         list.DeleteLine(0);
