@@ -10,6 +10,8 @@
 #include "shell/ui/search_threads.h"
 #include "shell/ui/text_field_user.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +23,26 @@
 
 using namespace qob;
 namespace fs = std::filesystem;
+
+// The main window with the real search threads behind it, on drive C:.
+struct Rig {
+    MainWindowEngine engine;
+    ResultList results{engine.run.Stops, WindowMessages()};
+    ContentSearchHooks hooks;
+    std::unique_ptr<SearchThreads> threads;
+    MainFrame frame{Wire(engine, results, threads)};
+    MainSearchWindow window{*frame.Client()};
+
+    Rig() { threads = std::make_unique<SearchThreads>(engine, WindowMessages(), window, hooks); }
+
+    static MainWindowEngine& Wire(MainWindowEngine& e, ResultList& r, std::unique_ptr<SearchThreads>& t) {
+        e.results = &r;
+        e.presentDrives = [] { return std::string("C"); };
+        e.startSearch = [&t](bool dirsOnly) { return t->Start(dirsOnly); };
+        e.workerAlive = [&t] { return t && t->Alive(); };
+        return e;
+    }
+};
 
 class SearchEndToEndTest : public QObject {
     Q_OBJECT
@@ -56,19 +78,12 @@ private slots:
             boxes.push_back(box);
             return MessageButton::Ok;
         });
-        MainWindowEngine engine;
-        ResultList results(engine.run.Stops, WindowMessages());
-        engine.results = &results;
-        engine.presentDrives = [] { return std::string("C"); };
-        ContentSearchHooks hooks;
-        std::unique_ptr<SearchThreads> threads;
-        engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
-        engine.workerAlive = [&] { return threads && threads->Alive(); };
-        MainFrame frame(engine);
-        ClientWindow* client = frame.Client();
-        MainSearchWindow window(*client);
-        threads = std::make_unique<SearchThreads>(engine, WindowMessages(), window, hooks);
-        frame.show();
+        Rig rig;
+        MainWindowEngine& engine = rig.engine;
+        ResultList& results = rig.results;
+        ClientWindow* client = rig.frame.Client();
+        SearchThreads* threads = rig.threads.get();
+        rig.frame.show();
 
         FindControl<QLineEdit>(client, 1004)->setText("*.txt");
         FindControl<QLineEdit>(client, 1003)->setText("gamma");
@@ -99,24 +114,37 @@ private slots:
         SetMessageResponder({});
     }
 
+    void directoryNameSearchFromTheWindow() {
+        SetMessageResponder([](const MessageBox&) { return MessageButton::Ok; });
+        Rig rig;
+        MainWindowEngine& engine = rig.engine;
+        ResultList& results = rig.results;
+        ClientWindow* client = rig.frame.Client();
+        SearchThreads* threads = rig.threads.get();
+        FindControl<QCheckBox>(client, 1010)->click();
+        FindControl<QLineEdit>(client, 1004)->setText("su*");
+        FindControl<QListWidget>(client, 1002)->item(0)->setSelected(true);
+        FindControl<QPushButton>(client, 1006)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.run.Running && !threads->Alive(), 20000);
+        std::vector<std::string> dirs;
+        for (const std::string& line : results.Lines())
+            if (IsFileNameLine(line)) dirs.push_back(line);
+        QCOMPARE(dirs, std::vector<std::string>{"C:\\sub"});
+        QCOMPARE(results.ResultKind(), std::string("Directories"));
+        QCOMPARE(FindControl<QLabel>(client, 1033)->text(), QString("Dirs:"));
+        SetMessageResponder({});
+    }
+
     void stopEndsARunningSearch() {
         // A tree big enough to be still walking when Stop is pressed.
         for (int d = 0; d < 40; ++d)
             for (int f = 0; f < 50; ++f)
                 Write("big/d" + std::to_string(d) + "/f" + std::to_string(f) + ".txt", "text\n");
         SetMessageResponder([](const MessageBox&) { return MessageButton::Ok; });
-        MainWindowEngine engine;
-        ResultList results(engine.run.Stops, WindowMessages());
-        engine.results = &results;
-        engine.presentDrives = [] { return std::string("C"); };
-        ContentSearchHooks hooks;
-        std::unique_ptr<SearchThreads> threads;
-        engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
-        engine.workerAlive = [&] { return threads && threads->Alive(); };
-        MainFrame frame(engine);
-        ClientWindow* client = frame.Client();
-        MainSearchWindow window(*client);
-        threads = std::make_unique<SearchThreads>(engine, WindowMessages(), window, hooks);
+        Rig rig;
+        MainWindowEngine& engine = rig.engine;
+        ClientWindow* client = rig.frame.Client();
+        SearchThreads* threads = rig.threads.get();
         FindControl<QLineEdit>(client, 1004)->setText("*");
         FindControl<QLineEdit>(client, 1003)->setText("text");
         FindControl<QListWidget>(client, 1002)->item(0)->setSelected(true);
