@@ -11,6 +11,7 @@
 #include "shell/ui/text_field_user.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,6 +133,26 @@ private slots:
         QCOMPARE(dirs, std::vector<std::string>{"C:\\sub"});
         QCOMPARE(results.ResultKind(), std::string("Directories"));
         QCOMPARE(FindControl<QLabel>(client, 1033)->text(), QString("Dirs:"));
+        SetMessageResponder({});
+    }
+
+    void environmentSearchFromTheWindow() {
+        SetMessageResponder([](const MessageBox&) { return MessageButton::Ok; });
+        setenv("QOBTESTDIRS", (root + "/sub").c_str(), 1);
+        Rig rig;
+        ClientWindow* client = rig.frame.Client();
+        FindControl<QCheckBox>(client, 1021)->click();
+        FindControl<QComboBox>(client, 1020)->setEditText("QOBTESTDIRS");
+        FindControl<QLineEdit>(client, 1004)->setText("*.txt");
+        QVERIFY(FindControl(client, 1006)->isEnabled());  // no drive needed
+        FindControl<QPushButton>(client, 1006)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.engine.run.Running && !rig.threads->Alive(), 20000);
+        std::vector<std::string> found;
+        for (const std::string& line : rig.results.Lines())
+            if (IsFileNameLine(line)) found.push_back(line);
+        QCOMPARE(found, std::vector<std::string>{"C:\\sub\\c.txt"});
+        QVERIFY(!FindControl(client, 1015)->isEnabled() && !FindControl(client, 1010)->isEnabled());
+        unsetenv("QOBTESTDIRS");
         SetMessageResponder({});
     }
 
