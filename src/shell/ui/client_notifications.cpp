@@ -64,7 +64,8 @@ void ClientWindow::Control(int id, int notification) {
                         Enable(1013, false);
                         Enable(1031, false);
                     }
-                    if (slot0.Case || slot0.Regex) Enable(1048, false);
+                    // While Hex is on its box stays usable: Case is then set by Hex itself.
+                    if (!slot0.Hex && (slot0.Case || slot0.Regex)) Enable(1048, false);
                 }
             }
             return;

@@ -180,6 +180,20 @@ private slots:
         QVERIFY(!Enabled(1013) && !Enabled(1044));
     }
 
+    void hexBoxRewritesTheTexts() {
+        Ctl<QLineEdit>(1003)->setText("AB");
+        Ctl<QLineEdit>(1044)->setText("C");
+        Ctl<QCheckBox>(1048)->click();
+        QCOMPARE(Ctl<QLineEdit>(1003)->text(), QString("4142"));
+        QCOMPARE(Ctl<QLineEdit>(1044)->text(), QString("43"));
+        QVERIFY(engine->text.Slots[0].Hex && engine->text.Slots[0].InUse);
+        QVERIFY(!Enabled(1013) && !Enabled(1031));
+        Ctl<QCheckBox>(1048)->click();
+        QCOMPARE(Ctl<QLineEdit>(1003)->text(), QString("AB"));
+        QCOMPARE(Ctl<QLineEdit>(1044)->text(), QString("C"));
+        QVERIFY(Enabled(1013) && Enabled(1031));
+    }
+
     void dirsOnlyEmptiesTheTextsAndTheExtendedMenu() {
         Ctl<QLineEdit>(1003)->setText("abc");
         Ctl<QLineEdit>(1044)->setText("x");
