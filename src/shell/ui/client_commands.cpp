@@ -132,6 +132,17 @@ void ClientWindow::Command(int id) {
             if (int rc = engine_.startListPrinting(); rc != 0) ShowThreadError("Print_Output_Lbox_Proc", rc);
             return;
         }
+        case 1000:
+        case 1011:
+        case 1019: {
+            // The line tools learn from these flags which button asked.
+            bool& request = id == 1000 ? editorRequest : id == 1011 ? programRequest : shellRequest;
+            request = true;
+            if (engine_.toolCommand) engine_.toolCommand(id);
+            request = false;
+            if (id != 1019) FindControl(this, 1001)->setFocus();
+            return;
+        }
         case 1051: ShowModeless(121); return;
         case 1056: ShowModeless(122); return;
         case 1055:
