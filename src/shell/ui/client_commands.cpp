@@ -318,7 +318,10 @@ bool ClientWindow::ExitCheck() {
     }
     engine_.run.Stops.SetAll();
     // A worker still running must not outlive the records and windows it uses: wait for it,
-    // dispatching meanwhile so that its calls onto this thread are answered.
+    // dispatching meanwhile so that its calls onto this thread are answered. A second close
+    // request meanwhile is refused: this one is already ending the program.
+    if (exiting_) return false;
+    exiting_ = true;
     while (engine_.workerAlive && engine_.workerAlive()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);

@@ -142,6 +142,7 @@ private:
     QHash<int, QMenu*> submenus_;
     bool created_ = false;
     bool systemCloseEnabled_ = true;
+    bool exiting_ = false;
     bool envListFilled_ = false;
     bool syncingDrives_ = false;
     int timerId_ = 0;
