@@ -161,6 +161,28 @@ ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file) 
     return NO_ERROR;
 }
 
+ReturnCode OpenListedFileForReading(const std::string& hostPath, File& file, std::uint64_t& size) {
+    if (file.IsOpen()) file.Close();
+    size = 0;
+    // O_NONBLOCK: should the name have turned into a FIFO meanwhile, the open must not hang. It
+    // changes nothing for a regular file, so it stays set.
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        // The reason, in the terms the full open gives it.
+        const ReturnCode rc = OpenHostFile(hostPath, OpenMode::ReadOnly, file);
+        if (rc == NO_ERROR) return file.QuerySize(size);
+        return rc;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ERROR_ACCESS_DENIED;
+    }
+    file.fd_ = fd;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return NO_ERROR;
+}
+
 ReturnCode OpenFile(std::string_view dosPath, OpenMode mode, File& file) {
     if (file.IsOpen()) file.Close();
     const ResolvedPath resolved = ResolveDosPath(dosPath);

@@ -56,6 +56,8 @@ public:
 
 private:
     friend ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file);
+    friend ReturnCode OpenListedFileForReading(const std::string& hostPath, File& file,
+                                               std::uint64_t& size);
     int fd_ = -1;
 };
 
@@ -68,5 +70,11 @@ ReturnCode OpenFile(std::string_view dosPath, OpenMode mode, File& file);
 
 // The same for a host path (no case-insensitive resolution).
 ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file);
+
+// Opens for reading a host file that a directory search has just listed as a regular file (or
+// a link to one), with one open and one status call, and gives its size. The look at the name
+// before opening is left out; a name that has meanwhile become anything but a regular file is
+// still refused with ERROR_ACCESS_DENIED and never read. Failures give OpenHostFile's codes.
+ReturnCode OpenListedFileForReading(const std::string& hostPath, File& file, std::uint64_t& size);
 
 } // namespace qob::platform

@@ -12,6 +12,7 @@
 
 #include "platform/file.h"
 #include "platform/return_codes.h"
+#include "search/literal_finder.h"
 #include "search/pattern_matcher.h"
 #include "search/replacement.h"
 #include "system/message_service.h"
@@ -100,15 +101,10 @@ class CandidateFinder {
         kind_ = Kind::LineStarts;
       else if (!IsMetaChar(c, meta)) SetFirstByte(c, slot.Case != 0, Kind::FirstByte);
       else kind_ = Kind::Every;
-    } else if (slot.Hex) {
-      kind_ = Kind::Exact;
-      needle_ = slot.HexBytes;
-    } else if (slot.Case) {
-      kind_ = Kind::Exact;
-      needle_ = slot.Text;
     } else {
-      needle_ = slot.Text;
-      SetFirstByte(static_cast<unsigned char>(slot.Text[0]), false, Kind::Folded);
+      kind_ = Kind::Exact;
+      if (slot.Hex) literal_.Init(slot.HexBytes, false);
+      else literal_.Init(slot.Text, slot.Case == 0);
     }
     Reset();
   }
@@ -131,39 +127,25 @@ class CandidateFinder {
         return p <= last && p < size ? p : kNone;
       }
       case Kind::Exact: {
-        const void* hit = memmem(data + from, static_cast<size_t>(size - from), needle_.data(),
-                                 needle_.size());
-        if (!hit) return kNone;
-        const int64_t p = static_cast<const unsigned char*>(hit) - data;
-        return p <= last ? p : kNone;
+        // Only starts up to last are wanted.
+        const int64_t end = std::min<int64_t>(size, last + static_cast<int64_t>(literal_.Size()));
+        const unsigned char* hit = literal_.Find(data + from, data + end);
+        return hit ? hit - data : kNone;
       }
       case Kind::FirstByte:
         return NextFirstByte(data, size, from, last);
-      case Kind::Folded:
-        for (int64_t p = from;; ++p) {
-          p = NextFirstByte(data, size, p, last);
-          if (p == kNone) return kNone;
-          if (FoldedEqual(data + p, size - p)) return p;
-        }
     }
     return kNone;
   }
 
  private:
-  enum class Kind { Exact, Folded, FirstByte, LineStarts, Every };
+  enum class Kind { Exact, FirstByte, LineStarts, Every };
 
   void SetFirstByte(unsigned char c, bool caseSensitive, Kind kind) {
     kind_ = kind;
     byteA_ = c;
     byteB_ = c;
     if (!caseSensitive && c >= 'A' && c <= 'Z') byteB_ = static_cast<unsigned char>(c + 32);
-  }
-
-  bool FoldedEqual(const unsigned char* p, int64_t avail) const {
-    if (static_cast<size_t>(avail) < needle_.size()) return false;
-    for (size_t k = 1; k < needle_.size(); ++k)
-      if (FoldByte(p[k]) != static_cast<unsigned char>(needle_[k])) return false;
-    return true;
   }
 
   static int64_t Find(const unsigned char* data, int64_t size, int64_t from, unsigned char c) {
@@ -186,7 +168,7 @@ class CandidateFinder {
 
   const StringSlot* slot_ = nullptr;
   Kind kind_ = Kind::Every;
-  std::string_view needle_;
+  LiteralFinder literal_;
   unsigned char byteA_ = 0;
   unsigned char byteB_ = 0;
   int64_t nextA_ = -1;
@@ -371,19 +353,107 @@ platform::ReturnCode OpenContentFile(const ContentJob& job, platform::OpenMode m
   return OpenJobFile(job, mode, file);
 }
 
+namespace {
+
+// Files up to this size are read whole at once; bigger ones are first read in pieces of this
+// size to find out whether any string occurs in them at all.
+constexpr size_t kPieceSize = size_t{256} << 10;
+
+// The plain and hexadecimal strings of a search, when every string taking part is one (a
+// pattern string needs the whole data). Empty when a look at the pieces cannot decide.
+std::vector<LiteralFinder> PieceFinders(const ContentSearchEnv& env) {
+  std::vector<LiteralFinder> finders;
+  if (env.ReplaceOn) return {};
+  for (int i = 0; i < env.StringCount && i < kSlotCount; ++i) {
+    const StringSlot& slot = env.Spec->Slots[static_cast<size_t>(i)];
+    if (!slot.InUse) continue;
+    if (slot.Regex) return {};
+    const std::string& text = slot.Hex ? slot.HexBytes : slot.Text;
+    if (text.empty() || text.size() > 4096) return {};
+    finders.emplace_back();
+    finders.back().Init(text, !slot.Hex && slot.Case == 0);
+  }
+  return finders;
+}
+
+// Reads the open file piece by piece (each piece keeping the end of the one before, so that a
+// string across the border is seen) and tells whether any string occurs in it.
+platform::ReturnCode AnyStringInPieces(platform::File& file, uint64_t size,
+                                       const std::vector<LiteralFinder>& finders, bool& any) {
+  any = false;
+  size_t overlap = 0;
+  for (const LiteralFinder& f : finders) overlap = std::max(overlap, f.Size() - 1);
+  thread_local std::unique_ptr<unsigned char[]> piece;
+  thread_local size_t pieceCapacity = 0;
+  if (pieceCapacity < kPieceSize + overlap) {
+    piece.reset(new (std::nothrow) unsigned char[kPieceSize + overlap]);
+    pieceCapacity = piece ? kPieceSize + overlap : 0;
+    if (!piece) {
+      any = true;  // let the whole read decide
+      return platform::NO_ERROR;
+    }
+  }
+  unsigned char* buffer = piece.get();
+  size_t kept = 0;  // bytes carried over from the piece before
+  uint64_t done = 0;
+  while (done < size) {
+    size_t n = 0;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kPieceSize, size - done));
+    const platform::ReturnCode rc = file.Read(buffer + kept, want, n);
+    if (rc != platform::NO_ERROR) return rc;
+    if (n == 0) break;
+    done += n;
+    const unsigned char* end = buffer + kept + n;
+    for (const LiteralFinder& f : finders) {
+      if (f.Find(buffer, end)) {
+        any = true;
+        return platform::NO_ERROR;
+      }
+    }
+    const size_t carry = std::min(overlap, kept + n);
+    std::memmove(buffer, end - carry, carry);
+    kept = carry;
+  }
+  return platform::NO_ERROR;
+}
+
+}  // namespace
+
 bool ReadFile(FileScan& scan) {
   const ContentSearchEnv& env = *scan.Env;
   const ContentJob& job = *scan.Job;
   const bool warn = env.Options->WarnOnAccessDenied != 0;
+  scan.NothingToFind = false;
   platform::File file;
-  platform::ReturnCode rc = OpenJobFile(job, platform::OpenMode::ReadOnly, file);
-  if (rc != platform::NO_ERROR) {
+  uint64_t size = 0;
+  platform::ReturnCode rc = platform::NO_ERROR;
+  if (job.ListedRegular) {
+    rc = platform::OpenListedFileForReading(job.HostPath, file, size);
+  } else {
+    rc = OpenJobFile(job, platform::OpenMode::ReadOnly, file);
+    if (rc == platform::NO_ERROR) rc = file.QuerySize(size);
+  }
+  if (rc != platform::NO_ERROR && !file.IsOpen()) {
     if (warn) ShowError(*env.Messages, OpenErrorText(rc, job.FileName));
     return false;
   }
-  uint64_t size = 0;
-  rc = file.QuerySize(size);
   if (rc == platform::NO_ERROR && size == 0) return false;
+  if (rc == platform::NO_ERROR && size > kPieceSize) {
+    const std::vector<LiteralFinder> finders = PieceFinders(env);
+    if (!finders.empty()) {
+      bool any = false;
+      rc = AnyStringInPieces(file, size, finders, any);
+      if (rc == platform::NO_ERROR && !any) {
+        // No string occurs: the scan has nothing to look at and finds nothing.
+        scan.NothingToFind = true;
+        scan.Storage.reset();
+        scan.Base = nullptr;
+        scan.BufferSize = scan.DataOffset = 0;
+        return true;
+      }
+      if (rc == platform::NO_ERROR) rc = file.Seek(0);
+    }
+  }
   if (rc == platform::NO_ERROR &&
       !AllocateScanBuffer(scan, static_cast<size_t>(size), env.ReplaceOn)) {
     ShowError(*env.Messages, FormatText("DosAllocMem error = %u Filename = %s",

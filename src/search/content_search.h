@@ -35,6 +35,8 @@ struct ContentJob {
   uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
            CreateTime = 0;
   int16_t Not83 = 0;
+  // The walker listed the host path as a regular file (or a link to one) just now.
+  bool ListedRegular = false;
   // The walker's record of the entry, when the walker handed it over.
   std::shared_ptr<const FoundFile> Found;
   // Scheduler bookkeeping.
@@ -88,6 +90,8 @@ struct FileScan {
   std::array<int, kSlotCount> Found{};
   std::array<int, kSlotCount> Active{};
   std::array<int64_t, kSlotCount> LastStart{};
+  // Reading showed that no string can be found anywhere in the file: the scan has no data.
+  bool NothingToFind = false;
   // Line display of the last hit.
   size_t HitLength = 0;
   size_t ReplaceLength = 0;

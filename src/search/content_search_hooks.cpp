@@ -76,6 +76,8 @@ void ContentSearchHooks::ScheduleFile(SearchServices& s, std::unique_ptr<FoundFi
   job.CreateDate = file->CreateDate;
   job.CreateTime = file->CreateTime;
   job.Not83 = file->Not83;
+  job.ListedRegular = !job.HostPath.empty() && (file->AttrFile & platform::FILE_SYSTEM) == 0 &&
+                      (file->AttrFile & platform::FILE_DIRECTORY) == 0;
   job.Found = std::shared_ptr<const FoundFile>(std::move(file));
   scheduler_->ScheduleFile(std::move(job));
 }
@@ -83,6 +85,10 @@ void ContentSearchHooks::ScheduleFile(SearchServices& s, std::unique_ptr<FoundFi
 void ContentSearchHooks::WaitForDrive(SearchServices& s) {
   if (scheduler_) scheduler_->WaitForDrive();
   else SearchHooks::WaitForDrive(s);
+}
+
+void ContentSearchHooks::EntriesHandled(SearchServices&) {
+  if (scheduler_) scheduler_->Flush();
 }
 
 void ContentSearchHooks::WriteOptionsReport(SearchServices& s) {

@@ -25,6 +25,7 @@ class ContentSearchHooks : public SearchHooks {
   bool ConfirmReplaceRun(SearchServices& s) override;
   void ScheduleFile(SearchServices& s, std::unique_ptr<FoundFile> file) override;
   void WaitForDrive(SearchServices& s) override;
+  void EntriesHandled(SearchServices& s) override;
   void WriteOptionsReport(SearchServices& s) override;
   void EndSearch(SearchServices& s) override;
 

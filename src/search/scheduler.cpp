@@ -1,8 +1,10 @@
 // A content search runs as a task on a small pool of worker threads (never more than the
-// allowed number of content searches); a task counts as started when the driver hands it over
-// and as finished when its file is done, so the admission rules see exactly the searches that
-// one thread per file would have running. Waits that used to poll are woken as soon as a
-// search finishes, and otherwise poll as before.
+// allowed number of content searches, nor more than the cores the process may run on); a task
+// counts as started when the driver hands it over and as finished when its file is done, so the
+// admission rules see exactly the searches that one thread per file would have running. The
+// driver hands files over in small groups and wakes one sleeping worker per group; a worker that
+// finds more work queued wakes the next. Waits that used to poll are woken as soon as there is
+// room, and otherwise poll as before.
 #include "search/scheduler.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "platform/thread.h"
 #include "search/search_driver.h"
 #include "search/search_mutexes.h"
+#include "search/walker_read_ahead.h"
 #include "system/message_service.h"
 #include "system/text_utils.h"
 
@@ -20,6 +23,9 @@ namespace qob {
 namespace {
 
 constexpr size_t kContentStack = 32768;
+
+// Files the driver collects before it wakes a worker.
+constexpr uint32_t kHandOverGroup = 16;
 
 // Runs body with the mutex held when there is one (tests may run without).
 template <typename Body>
@@ -39,6 +45,7 @@ struct ContentScheduler::Pool {
   std::condition_variable work;
   std::condition_variable exited;
   std::deque<ContentJob> jobs;
+  std::vector<ContentJob> finished;  // for the driver to free
   uint32_t live = 0;
   uint32_t idle = 0;
   uint32_t maxWorkers = 1;
@@ -49,11 +56,11 @@ ContentScheduler::ContentScheduler(const ContentSearchEnv& env)
     : env_(env), pool_(std::make_shared<Pool>()) {
   uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, env.Options->ThreadsLimit));
   if (env.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
-  const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
-  pool_->maxWorkers = std::min(limit, cores);
+  pool_->maxWorkers = std::min(limit, AvailableCores());
 }
 
 ContentScheduler::~ContentScheduler() {
+  Flush();
   std::unique_lock<std::mutex> lock(pool_->mutex);
   pool_->shutdown = true;
   pool_->work.notify_all();
@@ -80,20 +87,20 @@ void ContentScheduler::CountFinished(const ContentJob& job) {
   if (env_.Options->ScheduleMethod == 1)
     Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
   if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
-  bool waiting = false;
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(changeMutex_);
-    ++finishedEvents_;
-    waiting = waiters_ > 0;
+    wake = waiters_ > 0 && Running() <= waitTarget_;
   }
-  if (waiting) changed_.notify_all();
+  if (wake) changed_.notify_all();
 }
 
-void ContentScheduler::WaitForChange(std::chrono::milliseconds most) {
+void ContentScheduler::WaitForChange(std::chrono::milliseconds most, uint32_t target) {
+  Flush();
   std::unique_lock<std::mutex> lock(changeMutex_);
-  const uint64_t seen = finishedEvents_;
   ++waiters_;
-  changed_.wait_for(lock, most, [&] { return finishedEvents_ != seen; });
+  waitTarget_ = target;
+  changed_.wait_for(lock, most, [&] { return Running() <= target; });
   --waiters_;
 }
 
@@ -103,8 +110,16 @@ void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentSche
   if (rc != platform::NO_ERROR)
     ShowError(*owner->env_.Messages,
               FormatText("DosSetPriority error. Returncode is %i.", static_cast<int>(rc)));
+  // A finished job goes back to the driver, which frees it: what the driver allocated is freed
+  // by the driver, so the threads do not contend for the memory allocator's locks.
+  ContentJob done;
+  bool haveDone = false;
   for (;;) {
     std::unique_lock<std::mutex> lock(pool->mutex);
+    if (haveDone) {
+      pool->finished.push_back(std::move(done));
+      haveDone = false;
+    }
     ++pool->idle;
     pool->work.wait(lock, [&] { return pool->shutdown || !pool->jobs.empty(); });
     --pool->idle;
@@ -117,13 +132,19 @@ void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentSche
     }
     ContentJob job = std::move(pool->jobs.front());
     pool->jobs.pop_front();
+    // More work than this worker can take: wake the next one.
+    const bool more = !pool->jobs.empty() && pool->idle > 0;
     lock.unlock();
+    if (more) pool->work.notify_one();
     SearchFile(owner->env_, job);
     owner->CountFinished(job);
+    done = std::move(job);
+    haveDone = true;
   }
 }
 
-bool ContentScheduler::StartWorkerIfNeeded(platform::ReturnCode& rc) {
+bool ContentScheduler::StartWorkerIfNeeded(platform::ReturnCode& rc, bool& started) {
+  started = false;
   {
     std::lock_guard<std::mutex> lock(pool_->mutex);
     if (pool_->idle >= pool_->jobs.size() || pool_->live >= pool_->maxWorkers) return true;
@@ -132,7 +153,10 @@ bool ContentScheduler::StartWorkerIfNeeded(platform::ReturnCode& rc) {
   std::shared_ptr<Pool> pool = pool_;
   const platform::ThreadId id =
       platform::StartThread([pool, this] { WorkerLoop(pool, this); }, kContentStack, rc);
-  if (id != -1) return true;
+  if (id != -1) {
+    started = true;
+    return true;
+  }
   std::lock_guard<std::mutex> lock(pool_->mutex);
   --pool_->live;
   return false;
@@ -146,8 +170,11 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
   if (env_.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
   const std::chrono::milliseconds pause(1000);
 
+  // Once the driver has to wait for a free place it waits for a few, so that it is not woken
+  // for every single file.
+  const uint32_t slack = std::min<uint32_t>(16, limit / 4);
   if (options.ScheduleMethod == 0) {
-    while (Running() >= limit && !run.StopRequested()) WaitForChange(pause);
+    while (Running() >= limit && !run.StopRequested()) WaitForChange(pause, limit - 1 - slack);
   } else {
     job.MemoryKB = std::max<uint32_t>(1, static_cast<uint32_t>(job.Size >> 10));
     if (totalMemoryKB_ < job.MemoryKB) {
@@ -161,7 +188,9 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
            job.Size < static_cast<uint64_t>(static_cast<uint32_t>(options.FileSizeLimit)) ||
            (run.BigFiles.load() == 1 && running == 0) || run.StopRequested()))
         break;
-      WaitForChange(pause);
+      if (running >= limit) WaitForChange(pause, limit - 1 - slack);
+      else if (running > 0) WaitForChange(pause, running - 1);  // room comes with any finish
+      else platform::Sleep(static_cast<uint32_t>(pause.count()));
     }
     Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB += job.MemoryKB; });
   }
@@ -176,42 +205,50 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
   }
   // Counted before the hand-over, so that the file cannot finish before it has started.
   CountStarted();
+  handOver_.push_back(std::move(job));
+  if (handOver_.size() >= kHandOverGroup) return Flush();
+  return true;
+}
+
+bool ContentScheduler::Flush() {
+  if (handOver_.empty()) return true;
   bool wake = false;
+  std::vector<ContentJob> finished;
+  finished.reserve(2 * kHandOverGroup);
   {
     std::lock_guard<std::mutex> lock(pool_->mutex);
-    pool_->jobs.push_back(std::move(job));
+    for (ContentJob& job : handOver_) pool_->jobs.push_back(std::move(job));
     wake = pool_->idle > 0;
+    finished.swap(pool_->finished);
   }
+  handOver_.clear();
   if (wake) pool_->work.notify_one();
   platform::ReturnCode rc = platform::NO_ERROR;
-  if (!StartWorkerIfNeeded(rc)) {
-    bool taken = false;
-    ContentJob dropped;
-    {
-      std::lock_guard<std::mutex> lock(pool_->mutex);
-      if (pool_->live == 0 && !pool_->jobs.empty()) {
-        dropped = std::move(pool_->jobs.back());
-        pool_->jobs.pop_back();
-        taken = true;
-      }
-    }
-    if (taken) CountFinished(dropped);
-    ShowError(*env_.Messages,
-              FormatText("Can't start Thread RC = %i. Increase the THREADS parameterin your "
-                         "CONFIG.SYS to the value in the working optionsDialog. Currently are "
-                         "there %i threads defined.",
-                         static_cast<int>(rc),
-                         static_cast<int>(options.ThreadsLimit)));
-    run.Stops.Search = true;
-    return false;
+  bool started = true;
+  while (started) {
+    if (!StartWorkerIfNeeded(rc, started)) break;
   }
-  return true;
+  if (rc == platform::NO_ERROR) return true;
+  // No thread: when no worker is left, the files handed over are dropped as finished.
+  std::deque<ContentJob> dropped;
+  {
+    std::lock_guard<std::mutex> lock(pool_->mutex);
+    if (pool_->live == 0) dropped.swap(pool_->jobs);
+  }
+  for (const ContentJob& job : dropped) CountFinished(job);
+  ShowError(*env_.Messages,
+            FormatText("Can't start Thread RC = %i. Increase the THREADS parameterin your "
+                       "CONFIG.SYS to the value in the working optionsDialog. Currently are "
+                       "there %i threads defined.",
+                       static_cast<int>(rc), static_cast<int>(env_.Options->ThreadsLimit)));
+  env_.Run->Stops.Search = true;
+  return false;
 }
 
 void ContentScheduler::WaitForDrive() {
   SearchRun& run = *env_.Run;
   while (run.ThreadsFinished.load() != run.ThreadsStarted.load())
-    WaitForChange(std::chrono::milliseconds(50));
+    WaitForChange(std::chrono::milliseconds(50), 0);
   SearchMutexes* m = env_.Mutexes;
   Guarded(m ? &m->StartedCountMutex : nullptr, [&] { run.ThreadsStarted = 0; });
   Guarded(m ? &m->FinishedCountMutex : nullptr, [&] { run.ThreadsFinished = 0; });

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/return_codes.h"
 #include "search/content_search.h"
@@ -38,6 +39,11 @@ class ContentScheduler {
   // counts back to 0.
   void WaitForDrive();
 
+  // Hands the files scheduled since the last hand-over to the workers now. The driver calls it
+  // after each batch of directory entries; waiting for room and WaitForDrive do it themselves.
+  // False when no thread could be started (the search is stopped).
+  bool Flush();
+
   // The most content searches that ran (were started and not finished) at once.
   uint32_t PeakRunning() const { return peakRunning_; }
 
@@ -46,18 +52,23 @@ class ContentScheduler {
   uint32_t Running() const;
   void CountStarted();
   void CountFinished(const ContentJob& job);
-  bool StartWorkerIfNeeded(platform::ReturnCode& rc);
+  // Starts one more worker when queued files outnumber the idle workers (started says so);
+  // false when the start failed.
+  bool StartWorkerIfNeeded(platform::ReturnCode& rc, bool& started);
   static void WorkerLoop(const std::shared_ptr<Pool>& pool, ContentScheduler* owner);
-  void WaitForChange(std::chrono::milliseconds most);
+  // Waits at most the given time, or until no more than target content searches run.
+  void WaitForChange(std::chrono::milliseconds most, uint32_t target);
 
   const ContentSearchEnv& env_;
   uint32_t totalMemoryKB_ = 1;
   uint32_t peakRunning_ = 0;
   std::shared_ptr<Pool> pool_;
-  // Woken whenever a content search finishes.
+  // Files scheduled by the driver and not yet handed to the pool.
+  std::vector<ContentJob> handOver_;
+  // The driver waits here until at most waitTarget_ content searches run.
   std::mutex changeMutex_;
   std::condition_variable changed_;
-  uint64_t finishedEvents_ = 0;
+  uint32_t waitTarget_ = 0;
   int waiters_ = 0;
 };
 

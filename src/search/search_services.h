@@ -38,6 +38,7 @@ struct FoundFile {
   uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
            CreateTime = 0;
   int16_t Not83 = 0;
+  uint32_t AttrFile = 0;    // the entry's attribute bits
   std::string FullName;     // DOS name: directory + name, in the file system's spelling
   std::string HostName;     // the same file as a host path
   char Drive = 0;           // drive letter of the walk ('?' for a path without one)
@@ -92,6 +93,9 @@ class SearchHooks {
   virtual void ScheduleFile(SearchServices&, std::unique_ptr<FoundFile>) {}
   // Scheduler: wait until this drive's content searches have finished, then zero the counts.
   virtual void WaitForDrive(SearchServices& s);
+  // Scheduler: the walker has dealt with one batch of directory entries; files scheduled so
+  // far are handed on now.
+  virtual void EntriesHandled(SearchServices&) {}
   // Duplicates and extremes: keep a match instead of listing it (default: into the list).
   virtual void CollectFound(SearchServices& s, const FoundFile& file, SearchContext& context);
   // After the walk: the duplicate evaluation or the extremes listing.

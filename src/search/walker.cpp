@@ -1,6 +1,8 @@
 // Drive, environment and directory walks.
 #include "search/walker.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -8,6 +10,7 @@
 #include "platform/environment.h"
 #include "search/entry_filters.h"
 #include "search/result_list.h"
+#include "search/walker_read_ahead.h"
 #include "system/config_sys.h"
 #include "system/directory_change.h"
 #include "system/message_service.h"
@@ -194,18 +197,23 @@ void SearchOneRoot(SearchServices& s, std::string_view drive, std::string_view p
 // Reads one directory: its files go through HandleFileEntry at once, its subdirectories are
 // appended to subdirs (in the order found). False when the directory-tree list could not grow.
 static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char drive,
-                             SearchContext& context, std::vector<std::string>& subdirs) {
+                             SearchContext& context, std::vector<std::string>& subdirs,
+                             DirectoryReadAhead* readAhead, const DescendRule& rule) {
   if (!s.run.ContentMode) s.window.SetCurrentlySearching(dir.dosPath + "*.*");
-  platform::DirectorySearch find;
-  std::vector<platform::FindEntry> entries;
-  if (!Reserve(s, entries)) return false;
-  platform::ReturnCode rc =
-      find.FirstInHostDirectory(dir.hostPath, "*.*", kFileSearchAttributes, entries, kFindBatch);
-  if (rc != platform::NO_ERROR) {
-    ReportFindFailure(s, dir, drive, rc, "No %s on drive: %s!\nDosFindNext error=%ld");
+  DirectoryListing listing;
+  try {
+    listing = readAhead ? readAhead->Take(dir.hostPath)
+                        : ReadListing(dir.hostPath, kFileSearchAttributes, kFindBatch);
+  } catch (const std::bad_alloc&) {
+    ShowError(s.messages, "Not enough memory allocating filefindbuf3 structures.\n");
+    return false;
+  }
+  if (listing.firstRc != platform::NO_ERROR) {
+    ReportFindFailure(s, dir, drive, listing.firstRc, "No %s on drive: %s!\nDosFindNext error=%ld");
     return true;
   }
-  while (rc == platform::NO_ERROR && !Stopped(s)) {
+  for (std::vector<platform::FindEntry>& entries : listing.batches) {
+    if (Stopped(s)) break;
     for (platform::FindEntry& entry : entries) {
       if (!platform::IsDosRepresentable(entry.achName)) {
         ReportUnrepresentable(s, dir, entry.achName);
@@ -216,13 +224,11 @@ static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& cou
         std::string spelled = entry.achName;
         UpperCaseAscii(entry.achName);
         HandleFileEntry(s, spelled, dir, entry, count, drive, context);
-      } else if (!entry.achName.empty() && entry.achName[0] != '.' && !s.run.NoSubdirs &&
-                 MayDescend(entry, drive)) {
+      } else if (WalkDescends(entry, rule)) {
         if (!Remember(s, subdirs, entry.achName)) return false;
       }
     }
-    entries.clear();
-    rc = find.Next(entries, kFindBatch);
+    s.hooks.EntriesHandled(s);
   }
   return true;
 }
@@ -231,15 +237,29 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
                    SearchContext& context) {
   // Depth first without recursion, so that deep trees cannot exhaust the thread's stack: each
   // level keeps its directory and the subdirectories still to be walked, in the order found.
-  // The find handle of a directory is closed before any subdirectory is opened.
+  // A directory's entries are all dealt with before any subdirectory is entered.
   struct Level {
     WalkDir dir;
     std::vector<std::string> subdirs;
     size_t next = 0;
   };
+  DescendRule rule;
+  rule.noSubdirs = s.run.NoSubdirs;
+  if (std::optional<dev_t> device = platform::DriveDevice(drive)) {
+    rule.checkDevice = true;
+    rule.device = *device;
+  }
+  // Directories are read ahead on other threads while this one deals with their entries.
+  std::unique_ptr<DirectoryReadAhead> readAhead;
+  if (!rule.noSubdirs) {
+    const unsigned readers = std::clamp(AvailableCores() / 2, 1u, 4u);
+    readAhead = std::make_unique<DirectoryReadAhead>(kFileSearchAttributes, kFindBatch, rule,
+                                                     s.run.Stops.Search, readers);
+    readAhead->Start(dir.hostPath);
+  }
   std::vector<Level> levels;
   levels.push_back({dir, {}, 0});
-  if (!ReadOneDirectory(s, dir, count, drive, context, levels.back().subdirs))
+  if (!ReadOneDirectory(s, dir, count, drive, context, levels.back().subdirs, readAhead.get(), rule))
     levels.back().subdirs.clear();
   while (!levels.empty()) {
     Level& level = levels.back();
@@ -252,7 +272,7 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
         ChildOrMessage(s, level.dir, name, "Too many subdirectories. No memory.\n");
     if (!child) continue;
     Level deeper{std::move(*child), {}, 0};
-    if (!ReadOneDirectory(s, deeper.dir, count, drive, context, deeper.subdirs))
+    if (!ReadOneDirectory(s, deeper.dir, count, drive, context, deeper.subdirs, readAhead.get(), rule))
       deeper.subdirs.clear();
     levels.push_back(std::move(deeper));
   }
@@ -279,6 +299,7 @@ void HandleFileEntry(SearchServices& s, std::string_view spelledName, const Walk
   file->CreateDate = entry.fdateCreation;
   file->CreateTime = entry.ftimeCreation;
   file->Not83 = filtered.not83 ? 1 : 0;
+  file->AttrFile = entry.attrFile;
   file->FullName = dir.dosPath + std::string(spelledName);
   file->HostName = dir.hostPath + (dir.hostPath.back() == '/' ? "" : "/") + std::string(spelledName);
   file->Drive = drive;

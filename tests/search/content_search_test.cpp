@@ -297,5 +297,39 @@ TEST(ContentSearch, FastLoopGivesTheHitsOfThePositionWalk) {
   }
 }
 
+// Big files are first looked through in pieces: a string across the border of two pieces, or
+// only near the end, is found where it is, and a file without any string still counts for NOT.
+TEST(ContentSearch, BigFilesGiveTheHitsOfASmallOne) {
+  const size_t piece = size_t{256} << 10;
+  std::string data(3 * piece + 100, 'x');
+  for (size_t k = 1000; k < data.size(); k += 1000) data[k] = '\n';
+  data.replace(piece - 3, 7, "NEEDLE!");
+  data.replace(data.size() - 6, 6, "needle");
+  ContentFixture f;
+  f.options.DispFoundLine = 0;
+  StringOptions all;
+  all.all = true;
+  f.SetString(0, "needle", all);
+  f.Prepare();
+  const Lines lines = f.SearchFileText("BIG.TXT", data);
+  Lines hits;
+  for (const auto& line : lines)
+    if (line.rfind("Line:", 0) == 0) hits.push_back(line);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0], "Line:  263  at Offset (DEC/HEX):   262141 /  3FFFD");
+  EXPECT_NE(hits[1].find(std::to_string(data.size() - 6)), std::string::npos);
+
+  ContentFixture g;
+  StringOptions notFlag;
+  notFlag.notFlag = true;
+  g.SetString(0, "absent", notFlag);
+  g.Prepare();
+  EXPECT_EQ(g.SearchFileText("BIG.TXT", data), (Lines{"Q:\\BIG.TXT"}));
+  ContentFixture h;
+  h.SetString(0, "absent");
+  h.Prepare();
+  EXPECT_TRUE(h.SearchFileText("BIG.TXT", data).empty());
+}
+
 }  // namespace
 }  // namespace qob
