@@ -2,16 +2,19 @@
 // allowed number of content searches, nor more than the cores the process may run on); a task
 // counts as started when the driver hands it over and as finished when its file is done, so the
 // admission rules see exactly the searches that one thread per file would have running. The
-// driver hands files over in small groups and wakes one sleeping worker per group; a worker that
-// finds more work queued wakes the next. Waits that used to poll are woken as soon as there is
-// room, and otherwise poll as before.
+// driver hands files over in small groups through a queue without a lock and wakes one sleeping
+// worker per group; a worker that finds more work queued wakes the next. Waits that used to poll
+// are woken as soon as there is room, and otherwise poll as before.
 #include "search/scheduler.h"
 
 #include <algorithm>
 #include <thread>
 
+#include <pthread.h>
+
 #include "platform/mutex.h"
 #include "platform/thread.h"
+#include "search/job_ring.h"
 #include "search/search_driver.h"
 #include "search/search_mutexes.h"
 #include "search/walker_read_ahead.h"
@@ -27,12 +30,30 @@ constexpr size_t kContentStack = 32768;
 // Files the driver collects before it wakes a worker.
 constexpr uint32_t kHandOverGroup = 16;
 
+// A counter mutex is held for a few instructions only: a thread that finds it taken tries
+// again for a moment before it goes to sleep in the request protocol.
+constexpr int kSpins = 200;
+
+inline void Pause() {
+#if defined(__x86_64__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // Runs body with the mutex held when there is one (tests may run without).
 template <typename Body>
 void Guarded(platform::Mutex* mutex, Body body) {
   if (!mutex) {
     body();
     return;
+  }
+  for (int k = 0; k < kSpins; ++k) {
+    if (mutex->Request(platform::SEM_IMMEDIATE_RETURN) == platform::NO_ERROR) {
+      body();
+      mutex->Release();
+      return;
+    }
+    Pause();
   }
   platform::MutexLock lock(*mutex);
   body();
@@ -41,19 +62,40 @@ void Guarded(platform::Mutex* mutex, Body body) {
 }  // namespace
 
 struct ContentScheduler::Pool {
-  std::mutex mutex;
-  std::condition_variable work;
-  std::condition_variable exited;
-  std::deque<ContentJob> jobs;
-  std::vector<ContentJob> finished;  // for the driver to free
-  uint32_t live = 0;
-  uint32_t idle = 0;
+  explicit Pool(size_t capacity) : jobs(capacity), finished(capacity) {}
+  ~Pool() {
+    ContentJob* job = nullptr;
+    while (jobs.Pop(job)) delete job;
+    while (finished.Pop(job)) delete job;
+  }
+  PointerRing<ContentJob> jobs;      // handed over, not yet taken by a worker
+  PointerRing<ContentJob> finished;  // done, for the driver to free
+  // Sleeping workers wait for the epoch to move on; the driver moves it after a hand-over.
+  std::atomic<uint32_t> epoch{0};
+  std::atomic<uint32_t> sleepers{0};
+  std::atomic<uint32_t> live{0};
+  std::atomic<bool> shutdown{false};
   uint32_t maxWorkers = 1;
-  bool shutdown = false;
+  std::mutex exitMutex;
+  std::condition_variable exited;
+
+  void WakeOne() {
+    epoch.fetch_add(1);
+    if (sleepers.load() > 0) epoch.notify_one();
+  }
 };
 
+namespace {
+
+// Files in flight are never more than the thread limit plus one group being handed over.
+size_t RingCapacity(const WorkingOptions& options) {
+  return static_cast<size_t>(std::max<int32_t>(1, options.ThreadsLimit)) + 2 * kHandOverGroup + 2;
+}
+
+}  // namespace
+
 ContentScheduler::ContentScheduler(const ContentSearchEnv& env)
-    : env_(env), pool_(std::make_shared<Pool>()) {
+    : env_(env), pool_(std::make_shared<Pool>(RingCapacity(*env.Options))) {
   uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, env.Options->ThreadsLimit));
   if (env.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
   pool_->maxWorkers = std::min(limit, AvailableCores());
@@ -61,10 +103,11 @@ ContentScheduler::ContentScheduler(const ContentSearchEnv& env)
 
 ContentScheduler::~ContentScheduler() {
   Flush();
-  std::unique_lock<std::mutex> lock(pool_->mutex);
   pool_->shutdown = true;
-  pool_->work.notify_all();
-  pool_->exited.wait(lock, [this] { return pool_->live == 0; });
+  pool_->epoch.fetch_add(1);
+  pool_->epoch.notify_all();
+  std::unique_lock<std::mutex> lock(pool_->exitMutex);
+  pool_->exited.wait(lock, [this] { return pool_->live.load() == 0; });
 }
 
 uint32_t ContentScheduler::Running() const {
@@ -87,10 +130,13 @@ void ContentScheduler::CountFinished(const ContentJob& job) {
   if (env_.Options->ScheduleMethod == 1)
     Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
   if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
+  // The driver counts itself as waiting before it looks at the counts, and the count above
+  // was raised before this look at the waiters: one of the two sees the other.
+  if (waiters_.load() == 0) return;
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(changeMutex_);
-    wake = waiters_ > 0 && Running() <= waitTarget_;
+    wake = waiters_.load() > 0 && Running() <= waitTarget_;
   }
   if (wake) changed_.notify_all();
 }
@@ -105,51 +151,44 @@ void ContentScheduler::WaitForChange(std::chrono::milliseconds most, uint32_t ta
 }
 
 void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentScheduler* owner) {
+  pthread_setname_np(pthread_self(), "qob-content");
   const platform::ReturnCode rc =
       platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_IDLETIME, -31);
   if (rc != platform::NO_ERROR)
     ShowError(*owner->env_.Messages,
               FormatText("DosSetPriority error. Returncode is %i.", static_cast<int>(rc)));
-  // A finished job goes back to the driver, which frees it: what the driver allocated is freed
-  // by the driver, so the threads do not contend for the memory allocator's locks.
-  ContentJob done;
-  bool haveDone = false;
   for (;;) {
-    std::unique_lock<std::mutex> lock(pool->mutex);
-    if (haveDone) {
-      pool->finished.push_back(std::move(done));
-      haveDone = false;
+    ContentJob* job = nullptr;
+    while (!pool->jobs.Pop(job)) {
+      const uint32_t seen = pool->epoch.load();
+      if (pool->jobs.Pop(job)) break;
+      if (pool->shutdown.load()) {
+        // The owner may be gone once live reaches 0; only the pool is touched from here on.
+        std::lock_guard<std::mutex> lock(pool->exitMutex);
+        pool->live.fetch_sub(1);
+        pool->exited.notify_all();
+        return;
+      }
+      pool->sleepers.fetch_add(1);
+      pool->epoch.wait(seen);
+      pool->sleepers.fetch_sub(1);
     }
-    ++pool->idle;
-    pool->work.wait(lock, [&] { return pool->shutdown || !pool->jobs.empty(); });
-    --pool->idle;
-    if (pool->jobs.empty()) {
-      // The owner may be gone once live reaches 0; only the pool is touched from here on.
-      --pool->live;
-      lock.unlock();
-      pool->exited.notify_all();
-      return;
-    }
-    ContentJob job = std::move(pool->jobs.front());
-    pool->jobs.pop_front();
     // More work than this worker can take: wake the next one.
-    const bool more = !pool->jobs.empty() && pool->idle > 0;
-    lock.unlock();
-    if (more) pool->work.notify_one();
-    SearchFile(owner->env_, job);
-    owner->CountFinished(job);
-    done = std::move(job);
-    haveDone = true;
+    if (pool->sleepers.load() > 0 && pool->jobs.ApproxSize() > 0) pool->WakeOne();
+    SearchFile(owner->env_, *job);
+    owner->CountFinished(*job);
+    // The driver frees the job: what it allocated is freed on its thread, so the threads do
+    // not contend for the memory allocator's locks.
+    if (!pool->finished.Push(job)) delete job;
   }
 }
 
 bool ContentScheduler::StartWorkerIfNeeded(platform::ReturnCode& rc, bool& started) {
   started = false;
-  {
-    std::lock_guard<std::mutex> lock(pool_->mutex);
-    if (pool_->idle >= pool_->jobs.size() || pool_->live >= pool_->maxWorkers) return true;
-    ++pool_->live;
-  }
+  if (pool_->live.load() >= pool_->maxWorkers ||
+      pool_->sleepers.load() >= pool_->jobs.ApproxSize())
+    return true;
+  pool_->live.fetch_add(1);
   std::shared_ptr<Pool> pool = pool_;
   const platform::ThreadId id =
       platform::StartThread([pool, this] { WorkerLoop(pool, this); }, kContentStack, rc);
@@ -157,8 +196,7 @@ bool ContentScheduler::StartWorkerIfNeeded(platform::ReturnCode& rc, bool& start
     started = true;
     return true;
   }
-  std::lock_guard<std::mutex> lock(pool_->mutex);
-  --pool_->live;
+  pool_->live.fetch_sub(1);
   return false;
 }
 
@@ -205,24 +243,19 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
   }
   // Counted before the hand-over, so that the file cannot finish before it has started.
   CountStarted();
-  handOver_.push_back(std::move(job));
+  handOver_.push_back(new ContentJob(std::move(job)));
   if (handOver_.size() >= kHandOverGroup) return Flush();
   return true;
 }
 
 bool ContentScheduler::Flush() {
+  ContentJob* done = nullptr;
+  while (pool_->finished.Pop(done)) delete done;
   if (handOver_.empty()) return true;
-  bool wake = false;
-  std::vector<ContentJob> finished;
-  finished.reserve(2 * kHandOverGroup);
-  {
-    std::lock_guard<std::mutex> lock(pool_->mutex);
-    for (ContentJob& job : handOver_) pool_->jobs.push_back(std::move(job));
-    wake = pool_->idle > 0;
-    finished.swap(pool_->finished);
-  }
+  for (ContentJob* job : handOver_)
+    while (!pool_->jobs.Push(job)) std::this_thread::yield();  // never full: see RingCapacity
   handOver_.clear();
-  if (wake) pool_->work.notify_one();
+  pool_->WakeOne();
   platform::ReturnCode rc = platform::NO_ERROR;
   bool started = true;
   while (started) {
@@ -230,12 +263,13 @@ bool ContentScheduler::Flush() {
   }
   if (rc == platform::NO_ERROR) return true;
   // No thread: when no worker is left, the files handed over are dropped as finished.
-  std::deque<ContentJob> dropped;
-  {
-    std::lock_guard<std::mutex> lock(pool_->mutex);
-    if (pool_->live == 0) dropped.swap(pool_->jobs);
+  if (pool_->live.load() == 0) {
+    ContentJob* job = nullptr;
+    while (pool_->jobs.Pop(job)) {
+      CountFinished(*job);
+      delete job;
+    }
   }
-  for (const ContentJob& job : dropped) CountFinished(job);
   ShowError(*env_.Messages,
             FormatText("Can't start Thread RC = %i. Increase the THREADS parameterin your "
                        "CONFIG.SYS to the value in the working optionsDialog. Currently are "

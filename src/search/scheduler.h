@@ -4,6 +4,7 @@
 // their mutexes; WaitForDrive lets the driver wait for a drive's files.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -64,12 +65,12 @@ class ContentScheduler {
   uint32_t peakRunning_ = 0;
   std::shared_ptr<Pool> pool_;
   // Files scheduled by the driver and not yet handed to the pool.
-  std::vector<ContentJob> handOver_;
+  std::vector<ContentJob*> handOver_;
   // The driver waits here until at most waitTarget_ content searches run.
   std::mutex changeMutex_;
   std::condition_variable changed_;
   uint32_t waitTarget_ = 0;
-  int waiters_ = 0;
+  std::atomic<int> waiters_{0};
 };
 
 // Starts a search's driver (or the directory-name search) on a thread of its own, as the

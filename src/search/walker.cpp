@@ -252,7 +252,7 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
   // Directories are read ahead on other threads while this one deals with their entries.
   std::unique_ptr<DirectoryReadAhead> readAhead;
   if (!rule.noSubdirs) {
-    const unsigned readers = std::clamp(AvailableCores() / 2, 1u, 4u);
+    const unsigned readers = std::clamp(AvailableCores() / 4, 1u, 2u);
     readAhead = std::make_unique<DirectoryReadAhead>(kFileSearchAttributes, kFindBatch, rule,
                                                      s.run.Stops.Search, readers);
     readAhead->Start(dir.hostPath);

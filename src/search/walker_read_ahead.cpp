@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <pthread.h>
 #include <sched.h>
 
 namespace qob {
@@ -93,6 +94,7 @@ void DirectoryReadAhead::AddChildren(const Node& parent) {
 }
 
 void DirectoryReadAhead::Reader() {
+  pthread_setname_np(pthread_self(), "qob-readahead");
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [&] {
