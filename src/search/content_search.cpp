@@ -357,7 +357,7 @@ namespace {
 
 // Files up to this size are read whole at once; bigger ones are first read in pieces of this
 // size to find out whether any string occurs in them at all.
-constexpr size_t kPieceSize = size_t{256} << 10;
+constexpr size_t kPieceSize = size_t{64} << 10;
 
 // The plain and hexadecimal strings of a search, when every string taking part is one (a
 // pattern string needs the whole data). Empty when a look at the pieces cannot decide.
