@@ -1,5 +1,6 @@
 // Dialog placement on the screen, controls of other dialogs by title, check box colours.
 #include "gui/control_lookup.h"
+#include "gui/qt_window_services.h"
 #include "gui/window_helpers.h"
 
 #include <QCheckBox>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 using namespace qob;
@@ -68,6 +70,31 @@ private slots:
         box->setChecked(false);
         CheckBoxColour(&dialog, 3001);
         QCOMPARE(box->palette().color(QPalette::WindowText), QColor(226, 5, 5));
+    }
+
+    void engineServicesFromAWorker() {
+        QDialog dialog;
+        dialog.setWindowTitle("QOB V7.5a Clipboard");
+        auto* use = new QPushButton("Use!", &dialog);
+        auto* useQuit = new QPushButton("Use+Quit!", &dialog);
+        dialog.show();
+        SetWindowServices(&WindowServicesOfWindows());
+        std::atomic<bool> done = false;
+        bool pointerDuringPass = false;
+        std::thread worker([&] {
+            {
+                WaitPointer pointer;
+                pointerDuringPass = WaitPointerShown();
+                EnableClipboardUseButtons(Windows(), false);
+            }
+            done = true;
+        });
+        QTRY_VERIFY(done.load());
+        worker.join();
+        SetWindowServices(nullptr);
+        QVERIFY(pointerDuringPass);
+        QVERIFY(!WaitPointerShown());
+        QVERIFY(!use->isEnabled() && !useQuit->isEnabled());
     }
 
     void waitPointerRestores() {

@@ -5,6 +5,7 @@
 #include "gui/main_thread_call.h"
 #include "shell/ui/client_window.h"
 #include "shell/ui/text_field_user.h"
+#include "system/window_services.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,12 @@ void MainSearchWindow::SetSlotText(int slot, std::string_view text) {
 }
 
 void MainSearchWindow::EnableSearchControls(bool on) {
+    // The clipboard dialog's Use buttons would start competing work: they follow the search,
+    // and the dialog reads the two flags when it opens later.
+    ClipboardPattern& clipboard = client_.Engine().records->clipboardPattern;
+    clipboard.useQuitEnabled = on ? 1 : 0;
+    clipboard.useEnabled = on ? 1 : 0;
+    EnableClipboardUseButtons(Windows(), on);
     if (on) client_.EndOfSearch();
     else client_.EnableSearchControls(false);
 }

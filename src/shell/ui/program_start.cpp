@@ -7,6 +7,7 @@
 #include "gui/main_thread_call.h"
 #include "gui/program_dialog.h"
 #include "gui/qt_message_service.h"
+#include "gui/qt_window_services.h"
 #include "gui/window_helpers.h"
 #include "platform/dos_path.h"
 #include "platform/drive_table.h"
@@ -103,6 +104,7 @@ int RunProgram(int argc, char* argv[]) {
     QApplication::setApplicationName("QOB");
     InstallBeep();
     OpenMainThreadCalls();
+    SetWindowServices(&WindowServicesOfWindows());
     platform::InstanceLock lock;
     if (!ClaimSingleCopy(lock)) return 0;
     ReportProfileOpening(WindowMessages(), opened);
@@ -143,6 +145,7 @@ int RunProgram(int argc, char* argv[]) {
         app.exec();
         // Calls of workers still waiting for this thread are released before the windows go.
         CloseMainThreadCalls();
+        SetWindowServices(nullptr);
         ProgramDialog::SetHelpHandler({});
         frame.reset();
     }

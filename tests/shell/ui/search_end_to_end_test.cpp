@@ -9,6 +9,7 @@
 #include "shell/ui/main_search_window.h"
 #include "shell/ui/search_threads.h"
 #include "shell/ui/text_field_user.h"
+#include "system/window_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +80,9 @@ private slots:
             boxes.push_back(box);
             return MessageButton::Ok;
         });
+        RecordingWindowServices windows;
+        windows.OpenDialog(kClipboardTitle, {"Use+Quit!", "Use!", "Quit"});
+        SetWindowServices(&windows);
         Rig rig;
         MainWindowEngine& engine = rig.engine;
         ResultList& results = rig.results;
@@ -112,6 +116,14 @@ private slots:
         QCOMPARE(lines[9], std::string("=>  3  8 gamma"));
         QCOMPARE(FindControl<TextFieldUser>(client, 1037)->Text(), QString("1"));
         QVERIFY(client->SystemCloseEnabled());
+        // The clipboard dialog's Use buttons were off while the search ran and are on again.
+        std::vector<std::string> useSwitches;
+        for (const auto& s : windows.Switches())
+            if (s.dialogTitle == kClipboardTitle) useSwitches.push_back(s.controlText + (s.on ? " on" : " off"));
+        QCOMPARE(useSwitches, (std::vector<std::string>{"Use+Quit! off", "Use! off", "Use+Quit! on", "Use! on"}));
+        QVERIFY(windows.Enabled(kClipboardTitle, "Use!"));
+        QCOMPARE(engine.records->clipboardPattern.useEnabled.load(), 1);
+        SetWindowServices(nullptr);
         SetMessageResponder({});
     }
 
