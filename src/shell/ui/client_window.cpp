@@ -98,7 +98,7 @@ void ClientWindow::Create() {
 
     FillDrivesList();
     if (engine_.results) engine_.results->Clear();
-    if (QWidget* w = FindControl(this, 1024)) w->setFocus();
+    BuildFocusRing();
 
     engine_.inputs.Environment = 0;
     engine_.run.EnvMode = false;

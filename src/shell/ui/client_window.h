@@ -11,11 +11,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QBasicTimer;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -72,6 +74,12 @@ public:
     // in the search path field without its drive. Both may be posted from any thread.
     void SetListActions(bool on);
     void PostSearchPath(const std::string& path);
+    // The focus ring (Tab, Enter and Backtab): the focus to the next or previous control that
+    // can take it, wrapping around; a click on the focused button or check box. Nothing when
+    // the focus is outside the ring.
+    void FocusNext();
+    void FocusPrevious();
+    void ClickFocused();
 
     // The exit check: true when the program may end now.
     bool ExitCheck();
@@ -111,9 +119,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ConnectControls();
+    void BuildFocusRing();
+    bool FocusEligible(int index) const;
+    int RingIndexOfFocus(bool fromTop) const;
+    void MoveFocus(bool next);
     void CreateHelp();
     void FillDrivesList();
     void SyncDriveSelection();
@@ -151,6 +165,9 @@ private:
     QHash<int, QPointer<QWidget>> modeless_;
     int timerUpdates_ = 0;
     QList<QPointer<QWidget>> hiddenByBigList_;
+    std::vector<QPointer<QWidget>> focusRing_;
+    int lastTabIndex_ = 0;
+    int lastBacktabIndex_ = 0;
 };
 
 }  // namespace qob

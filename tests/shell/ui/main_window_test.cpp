@@ -400,6 +400,37 @@ private slots:
         QVERIFY(Enabled(1006));
     }
 
+    void focusRingSkipsWhatCannotTakeTheFocus() {
+        auto focused = [] { return QApplication::focusWidget(); };
+        QCOMPARE(focused(), Ctl(1024));
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), Ctl(1005));
+        QTest::keyClick(focused(), Qt::Key_Backtab);
+        QCOMPARE(focused(), Ctl(1024));
+        // Backwards from the first entry wraps to the last one.
+        QTest::keyClick(focused(), Qt::Key_Backtab);
+        QCOMPARE(focused(), Ctl(1061));
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), Ctl(1024));
+        // The disabled environment field is passed over.
+        Ctl(1021)->setFocus();
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), Ctl(1050));
+        // Enter toggles the focused check box as a click does.
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QVERIFY(Ctl<QCheckBox>(1050)->isChecked() && client->showIcons);
+        // The empty result list and the disabled slot options and line actions are passed over.
+        Ctl(1032)->setFocus();
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(ControlId(focused()), 1016);
+        // Once the search can start, the Search button takes its turn.
+        TypePatternAndPickDrive();
+        client->FocusPrevious();
+        QCOMPARE(focused(), Ctl(1006));
+        client->ClickFocused();
+        QCOMPARE(starts, 1);
+    }
+
     void rebootWaitsForAnAcceptedExit() {
         int reboots = 0;
         engine->reboot = [&] { ++reboots; };

@@ -1,0 +1,103 @@
+// The client window's focus ring: Tab, Backtab and Enter move through the main window's controls
+// in a fixed order, skipping what cannot take the focus, and Enter clicks the focused button or
+// toggles the focused check box.
+#include "shell/ui/client_window.h"
+
+#include "gui/control_lookup.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPushButton>
+
+#include <array>
+
+namespace qob {
+namespace {
+
+// The ring's order by control id (the combination boxes 1005 and 1020 take the focus for their
+// entry parts); 1060 is the check box "WPS Folder", -1060 the folder button.
+constexpr std::array<int, 42> kRing = {
+    1024, 1005, 1004, 1045, 1003, 1046, 1044, 1047, 1010, 1015, 1014, 1021, 1020, 1050,
+    1060, 1032,  1013, 1009, 1048, 1008, 1031, 1030, 1001, 1006, 1000, 1011, 1017, 1019,
+    1018, 1016,  1051, -1060, 1012, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059, 1061};
+
+}  // namespace
+
+void ClientWindow::BuildFocusRing() {
+    focusRing_.clear();
+    for (int id : kRing) {
+        QWidget* w = nullptr;
+        if (id == 1060) w = FindControl<QCheckBox>(this, 1060);
+        else if (id == -1060) w = FindControl<QPushButton>(this, 1060);
+        else w = FindControl(this, id);
+        focusRing_.push_back(w);
+    }
+    if (!focusRing_.empty() && focusRing_[0]) focusRing_[0]->setFocus();
+}
+
+bool ClientWindow::FocusEligible(int index) const {
+    QWidget* w = focusRing_[index];
+    if (!w || !w->isEnabled() || w->isHidden()) return false;
+    if (auto* list = qobject_cast<QListView*>(w)) {
+        // The result list only while its first line has text.
+        QAbstractItemModel* model = list->model();
+        return model && model->rowCount() > 0 && !model->index(0, 0).data().toString().isEmpty();
+    }
+    return true;
+}
+
+int ClientWindow::RingIndexOfFocus(bool fromTop) const {
+    QWidget* focus = focusWidget();
+    if (!focus) return -1;
+    const int n = static_cast<int>(focusRing_.size());
+    for (int k = 0; k < n; ++k) {
+        int i = fromTop ? k : n - 1 - k;
+        if (focusRing_[i] == focus) return i;
+    }
+    return -1;
+}
+
+void ClientWindow::MoveFocus(bool next) {
+    QWidget* focus = focusWidget();
+    if (focus && !focusRing_.empty() && focus == focusRing_[1]) StoreSearchPath();
+    const int at = RingIndexOfFocus(next);
+    if (at < 0) return;
+    const int n = static_cast<int>(focusRing_.size());
+    for (int step = 1; step <= n; ++step) {
+        int i = next ? (at + step) % n : (at - step + n) % n;
+        if (!FocusEligible(i)) continue;
+        focusRing_[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        (next ? lastTabIndex_ : lastBacktabIndex_) = i;
+        return;
+    }
+}
+
+void ClientWindow::FocusNext() { MoveFocus(true); }
+
+void ClientWindow::FocusPrevious() { MoveFocus(false); }
+
+void ClientWindow::ClickFocused() {
+    const int at = RingIndexOfFocus(true);
+    if (at < 0) return;
+    if (auto* button = qobject_cast<QAbstractButton*>(focusRing_[at])) button->click();
+}
+
+bool ClientWindow::focusNextPrevChild(bool next) {
+    if (RingIndexOfFocus(true) < 0) return QWidget::focusNextPrevChild(next);
+    if (next) FocusNext();
+    else FocusPrevious();
+    return true;
+}
+
+void ClientWindow::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
+        RingIndexOfFocus(true) >= 0) {
+        ClickFocused();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace qob
