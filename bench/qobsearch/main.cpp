@@ -280,6 +280,9 @@ int main(int argc, char** argv) {
     RunDirectorySearch(services);
   else
     RunSearchDriver(services);
+  // The lines go out in large writes.
+  static char buffer[1 << 20];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   setup.results.VisitLines(0, setup.results.Count(), [](int, const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);

@@ -30,10 +30,10 @@ bool AllocateScanBuffer(FileScan& scan, size_t dataSize, bool replaceOn) {
     bufferSize = dataSize + dataSize * 3 / 10;  // 1.3 times, truncated
     if (dataSize < 10000) bufferSize += 2500;
   }
-  // Each thread keeps one buffer of moderate size for the files that fit it, so that the many
-  // small files of a tree do not each cost fresh pages; bigger files get a buffer of their own,
-  // given back when their scan is over.
-  constexpr size_t kKeptBufferLimit = size_t{4} << 20;
+  // Each thread keeps one buffer for the files that fit it, so that files do not each cost
+  // fresh pages (and the threads do not wait for each other mapping and unmapping them);
+  // only very big files get a buffer of their own, given back when their scan is over.
+  constexpr size_t kKeptBufferLimit = size_t{16} << 20;
   thread_local std::unique_ptr<unsigned char[]> kept;
   thread_local size_t keptSize = 0;
   scan.Storage.reset();
@@ -192,7 +192,7 @@ void AdvanceLinesTo(FileScan& scan, int64_t target) {
   int64_t lastBreak = scan.LineEnd;
   if (target >= from) {
     const auto len = static_cast<size_t>(target - from + 1);
-    lines += std::count(data + from, data + from + len, '\n');
+    lines += static_cast<int64_t>(CountByte(data + from, data + from + len, '\n'));
     const void* last = memrchr(data + from, '\n', len);
     if (last) lastBreak = static_cast<const unsigned char*>(last) - data;
   }

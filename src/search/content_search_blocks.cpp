@@ -150,11 +150,55 @@ void WriteStringBlocks(FileScan& scan, int i, bool written) {
   list.WriteLines(results);
 }
 
+// The lines of a reported file's block when nothing is written back and no date lines are
+// asked for: the same lines as WriteHeading and WriteStringBlocks give, gathered beforehand.
+std::vector<std::string> GatherBlock(FileScan& scan) {
+  const ContentSearchEnv& env = *scan.Env;
+  const ContentJob& job = *scan.Job;
+  std::vector<std::string> block;
+  block.push_back(job.FileName);
+  if (env.Ext && env.Ext->SizeCheck)
+    block.push_back(FormatText("File Size: %s / Allocated on Disk: %s", job.SizeText.c_str(),
+                               job.AllocText.c_str()));
+  if (env.Ext && env.Ext->Check83 && job.Not83)
+    block.emplace_back("Filename doesn't correspond to 8.3 Naming Convention");
+  for (int i = 0; i < env.StringCount && i < kSlotCount; ++i) {
+    const auto u = static_cast<size_t>(i);
+    if (!scan.Found[u]) continue;
+    const StringSlot& slot = env.Spec->Slots[u];
+    if (env.AllOccurrencesMode) {
+      const unsigned long hits = scan.HitCount[u];
+      block.push_back(FormatText("%lu Occurence%s found", hits, hits == 1 ? " " : "s"));
+    }
+    block.push_back(slot.SavedText);
+    if (slot.ReplaceOn)
+      block.push_back(FormatText("%s %s", slot.SavedReplaceText.c_str(), "!!! NOT REPLACED !!!"));
+    LineList& list = scan.Lists[u];
+    list.DropChangedLines();
+    std::vector<std::string> lines = list.TakeLines();
+    for (std::string& line : lines) block.push_back(std::move(line));
+  }
+  return block;
+}
+
 }  // namespace
 
 bool ReportFile(FileScan& scan) {
   const ContentSearchEnv& env = *scan.Env;
   if (!Evaluate(*env.Spec, env.StringCount, scan.Found) || env.StopRequested()) return false;
+  if (!env.ReplaceOn && !(env.Ext && env.Ext->DateCheck)) {
+    // The block is put together first, so that the ReportMutex is held only while it goes
+    // into the list.
+    std::vector<std::string> block = GatherBlock(scan);
+    {
+      std::optional<platform::MutexLock> lock;
+      if (env.Mutexes) lock.emplace(env.Mutexes->ReportMutex);
+      env.Results->AddResultLines(std::move(block));
+      if (env.FileReported) env.FileReported(*scan.Job);
+    }
+    AddToSummary(env, scan);
+    return true;
+  }
   {
     std::optional<platform::MutexLock> lock;
     if (env.Mutexes) lock.emplace(env.Mutexes->ReportMutex);

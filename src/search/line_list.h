@@ -26,6 +26,8 @@ class LineList {
   bool WriteLines(ResultList& list) const;
   bool WriteReportLines(ResultList& list) const;
   void FreeLines() { lines_.clear(); }
+  // Hands the lines over, leaving the list empty.
+  std::vector<std::string> TakeLines() { return std::move(lines_); }
 
   bool Empty() const { return lines_.empty(); }
   size_t Size() const { return lines_.size(); }

@@ -37,6 +37,39 @@ bool HasAvx2() {
 
 }  // namespace
 
+namespace {
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,popcnt"))) size_t CountByteAvx2(const unsigned char* p,
+                                                             const unsigned char* end,
+                                                             unsigned char c) {
+  const __m256i want = _mm256_set1_epi8(static_cast<char>(c));
+  size_t count = 0;
+  while (end - p >= 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const auto ma = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, want)));
+    const auto mb = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, want)));
+    count += static_cast<size_t>(__builtin_popcountll((static_cast<uint64_t>(mb) << 32) | ma));
+    p += 64;
+  }
+  for (; p < end; ++p) count += *p == c;
+  return count;
+}
+#endif
+
+}  // namespace
+
+size_t CountByte(const unsigned char* begin, const unsigned char* end, unsigned char c) {
+  if (begin >= end) return 0;
+#if defined(__x86_64__)
+  if (HasAvx2()) return CountByteAvx2(begin, end, c);
+#endif
+  size_t count = 0;
+  for (const unsigned char* p = begin; p < end; ++p) count += *p == c;
+  return count;
+}
+
 void LiteralFinder::Init(std::string_view needle, bool folded) {
   needle_.assign(needle);
   folded_ = folded;

@@ -10,6 +10,9 @@
 
 namespace qob {
 
+// How many bytes of [begin, end) are c (line ends counted fast).
+size_t CountByte(const unsigned char* begin, const unsigned char* end, unsigned char c);
+
 class LiteralFinder {
  public:
   // folded: the data is upper-cased (a-z to A-Z) before it is compared with needle, so a

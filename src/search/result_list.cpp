@@ -76,6 +76,46 @@ bool ResultList::Add(std::string_view text, bool report) {
   return outcome == AddOutcome::Added;
 }
 
+bool ResultList::AddResultLines(std::vector<std::string>&& lines) {
+  AddOutcome outcome = AddOutcome::Added;
+  {
+    std::lock_guard lock(mutex_);
+    const int first = CountLocked();
+    int added = 0;
+    for (std::string& line : lines) {
+      if (stops_.Any()) {
+        outcome = AddOutcome::Stopped;
+        break;
+      }
+      if (lines_.size() >= capacity_) {
+        stops_.SetAll();
+        outcome = AddOutcome::Full;
+        break;
+      }
+      try {
+        lines_.push_back(std::move(line));
+      } catch (const std::bad_alloc&) {
+        stops_.SetAll();
+        outcome = AddOutcome::Full;
+        break;
+      } catch (const std::length_error&) {
+        stops_.SetAll();
+        outcome = AddOutcome::Refused;
+        break;
+      }
+      ++added;
+    }
+    if (added > 0)
+      for (ResultListObserver* observer : observers_) observer->LinesInserted(first, added);
+  }
+  if (outcome == AddOutcome::Full)
+    ShowError(messages_,
+              "Not enough memory to store all found items in the output listbox.This is a "
+              "limitation of the listbox control.\nSearching every drive alone!");
+  if (outcome == AddOutcome::Refused) ShowError(messages_, "Unable to add item to list box");
+  return outcome == AddOutcome::Added;
+}
+
 bool ResultList::AddReportLine(std::string_view text) { return Add(text, true); }
 bool ResultList::AddResultLine(std::string_view text) { return Add(text, false); }
 

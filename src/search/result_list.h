@@ -69,6 +69,10 @@ class ResultList {
   // (then every stop flag is set and the list-full message shown once).
   bool AddReportLine(std::string_view text);
   bool AddResultLine(std::string_view text);
+  // Appends the lines in order, as AddResultLine would one after the other, under one lock
+  // (the observers hear of them at once); false when a line was refused (the rest are not
+  // added).
+  bool AddResultLines(std::vector<std::string>&& lines);
 
   // Deletes every line; ReportLineCount and the reversed-order flag go back to 0.
   void Clear();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -46,6 +47,19 @@ TEST(LiteralFinder, FindsEveryStartAPositionWalkFinds) {
       if (got == std::string::npos) break;
       from = got + 1;
     }
+  }
+}
+
+TEST(LiteralFinder, CountsLineEnds) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 50; ++round) {
+    std::string data;
+    const size_t size = random() % 300;
+    for (size_t k = 0; k < size; ++k) data += "ab\n\r"[random() % 4];
+    const auto* begin = reinterpret_cast<const unsigned char*>(data.data());
+    const size_t from = size ? random() % size : 0;
+    EXPECT_EQ(CountByte(begin + from, begin + size, '\n'),
+              static_cast<size_t>(std::count(data.begin() + static_cast<long>(from), data.end(), '\n')));
   }
 }
 
