@@ -18,7 +18,8 @@ ResultListModel::ResultListModel(ResultList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list) {
     list_.AddObserver(this);
     trackedCount_ = shownCount_ = list_.Count();
-    Measure(0, shownCount_);
+    NoteLengths(0, shownCount_);
+    longestLine_ = longestSeen_.load();
     timer_.start(kBatchMs, this);
 }
 
@@ -54,6 +55,8 @@ void ResultListModel::Queue(const Change& change) {
 
 void ResultListModel::LinesInserted(int first, int count) {
     trackedCount_ += count;
+    // Measured here, on the adding thread, so that the window never walks the new lines itself.
+    NoteLengths(first, count);
     Queue({Kind::Inserted, first, count, trackedCount_});
 }
 
@@ -62,7 +65,10 @@ void ResultListModel::LinesRemoved(int first, int count) {
     Queue({Kind::Removed, first, count, trackedCount_});
 }
 
-void ResultListModel::LineChanged(int index) { Queue({Kind::Changed, index, 1, trackedCount_}); }
+void ResultListModel::LineChanged(int index) {
+    NoteLengths(index, 1);
+    Queue({Kind::Changed, index, 1, trackedCount_});
+}
 
 void ResultListModel::ListReset() {
     trackedCount_ = list_.Count();
@@ -84,12 +90,19 @@ void ResultListModel::timerEvent(QTimerEvent* event) {
     else QAbstractListModel::timerEvent(event);
 }
 
-void ResultListModel::Measure(int first, int count) {
-    int longest = longestLine_;
+void ResultListModel::NoteLengths(int first, int count) {
+    int longest = 0;
     list_.VisitLines(first, count, [&](int, const std::string& line) {
         longest = std::max(longest, static_cast<int>(line.size()));
         return true;
     });
+    int seen = longestSeen_.load();
+    while (longest > seen && !longestSeen_.compare_exchange_weak(seen, longest)) {
+    }
+}
+
+void ResultListModel::TakeLongest() {
+    const int longest = longestSeen_.load();
     if (longest > longestLine_) {
         longestLine_ = longest;
         emit ExtentGrown();
@@ -110,7 +123,7 @@ void ResultListModel::Flush() {
         beginResetModel();
         shownCount_ = changes.back().countAfter;
         endResetModel();
-        Measure(0, shownCount_);
+        TakeLongest();
         return;
     }
     // Neighbouring inserts (a run of appended lines) become one insert.
@@ -127,7 +140,6 @@ void ResultListModel::Flush() {
             beginInsertRows(QModelIndex(), c.first, c.first + c.count - 1);
             shownCount_ = c.countAfter;
             endInsertRows();
-            Measure(c.first, c.count);
         } else if (c.kind == Kind::Removed) {
             beginRemoveRows(QModelIndex(), c.first, c.first + c.count - 1);
             shownCount_ = c.countAfter;
@@ -136,6 +148,7 @@ void ResultListModel::Flush() {
             if (c.first < shownCount_) emit dataChanged(index(c.first), index(c.first));
         }
     }
+    TakeLongest();
 }
 
 }  // namespace qob

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QBasicTimer>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -54,14 +55,18 @@ private:
     void ListReset() override;
     void LineSelected(int index, bool enter) override;
     void Queue(const Change& change);
-    void Measure(int first, int count);
+    // The longest of lines [first, first + count), noted on the thread that changed them.
+    void NoteLengths(int first, int count);
+    // The window takes the longest line noted so far.
+    void TakeLongest();
 
     ResultList& list_;
     std::mutex queueMutex_;
     std::vector<Change> queue_;
     int trackedCount_ = 0;  // the list's count as the notifications tell it (under the list's lock)
     int shownCount_ = 0;    // the rows the views know of
-    int longestLine_ = 0;
+    int longestLine_ = 0;              // as the views know it
+    std::atomic<int> longestSeen_{0};  // as the changes tell it
     QBasicTimer timer_;
 };
 

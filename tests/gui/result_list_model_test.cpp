@@ -94,6 +94,31 @@ private slots:
         QCOMPARE(model.data(model.index(999999), Qt::DisplayRole).toString(), QString("C:\\DIR\\FILE999999.TXT"));
     }
 
+    void keysMoveAlongTheLines() {
+        StopFlags stops;
+        RecordingMessageService messages;
+        ResultList list(stops, messages);
+        ResultListView view;
+        ResultListModel model(list);
+        view.SetResultModel(&model);
+        view.resize(400, 200);
+        view.show();
+        for (int i = 0; i < 5000; ++i) list.AddResultLine("C:\\FILE" + std::to_string(i));
+        model.Flush();
+        // The one column is as wide as the longest line.
+        QVERIFY(view.columnWidth(0) >= 13 * view.fontMetrics().horizontalAdvance('M'));
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.SelectedRow(), 4999);
+        QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+        QCOMPARE(list.Selected(), 4999);
+        QTest::keyClick(&view, Qt::Key_Home);
+        QCOMPARE(view.SelectedRow(), 0);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QCOMPARE(view.SelectedRow(), 1);
+        QVERIFY(!view.tabKeyNavigation());  // Tab leaves the list for the next control
+    }
+
     void listSelectionReachesTheView() {
         StopFlags stops;
         RecordingMessageService messages;

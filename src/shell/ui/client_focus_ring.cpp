@@ -8,7 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPushButton>
 
 #include <array>
@@ -40,7 +40,7 @@ void ClientWindow::BuildFocusRing() {
 bool ClientWindow::FocusEligible(int index) const {
     QWidget* w = focusRing_[index];
     if (!w || !w->isEnabled() || w->isHidden()) return false;
-    if (auto* list = qobject_cast<QListView*>(w)) {
+    if (auto* list = qobject_cast<QAbstractItemView*>(w)) {
         // The result list only while its first line has text.
         QAbstractItemModel* model = list->model();
         return model && model->rowCount() > 0 && !model->index(0, 0).data().toString().isEmpty();

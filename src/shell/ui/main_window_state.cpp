@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListView>
+#include <QAbstractItemView>
 #include <QMenu>
 
 namespace qob {
@@ -109,7 +109,7 @@ void ClientWindow::SetDuplicateMode(bool on) {
 void ClientWindow::FocusResults() {
     RunOnMainThread([this] {
         if (SelectedDrive() || engine_.inputs.Environment) Enable(1006, true);
-        auto* results = FindControl<QListView>(this, 1001);
+        auto* results = FindControl<QAbstractItemView>(this, 1001);
         results->setFocus();
         if (results->model() && results->model()->rowCount() > 0)
             results->setCurrentIndex(results->model()->index(0, 0));
