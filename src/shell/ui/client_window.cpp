@@ -188,13 +188,23 @@ void ClientWindow::CreateHelp() {
 
 void ClientWindow::ShowHelpPanel(int panel) {
     if (!help_) return;
-    if (!help_->ShowPanel(panel)) {
-        MessageBox box;
-        box.text = "Help error occurred";
-        box.caption = "Help Error";
-        box.icon = MessageIcon::Warning;
+    if (!help_->ShowPanel(panel)) HelpError(kHelpErrorNoPanel);
+}
+
+void ClientWindow::HelpError(int error) {
+    MessageBox box;
+    box.caption = "Help Error";
+    box.icon = MessageIcon::Warning;
+    if (help_ && error == kHelpErrorNoMemory) {
+        box.text = "Help terminated due to Error";
         ShowMessageBox(box, nullptr);
+        help_->hide();
+        help_->deleteLater();
+        help_ = nullptr;
+        return;
     }
+    box.text = "Help error occurred";
+    ShowMessageBox(box, nullptr);
 }
 
 void ClientWindow::ShowHelpIndex() {

@@ -96,6 +96,11 @@ public:
     // Shows a help panel (the panel numbers of the dialogs are their ids); nothing without help.
     void ShowHelpPanel(int panel);
     void ShowHelpIndex();
+    // A help error: with kHelpErrorNoMemory the help is ended ("Help terminated due to Error")
+    // and unavailable from then on; any other error only says "Help error occurred".
+    static constexpr int kHelpErrorNoMemory = 0x2007;
+    static constexpr int kHelpErrorNoPanel = 0x100b;
+    void HelpError(int error);
     // The modeless dialog of that id, made on first use, restored and activated.
     QWidget* ShowModeless(int dialogId);
 

@@ -50,6 +50,14 @@ private slots:
             QCOMPARE(boxes.size(), size_t(1));
             QCOMPARE(boxes[0].text, std::string("Help error occurred"));
             QCOMPARE(boxes[0].caption, std::string("Help Error"));
+            // A help error for want of memory ends the help for good.
+            frame.Client()->HelpError(ClientWindow::kHelpErrorNoMemory);
+            QCOMPARE(boxes.size(), size_t(2));
+            QCOMPARE(boxes[1].text, std::string("Help terminated due to Error"));
+            QCOMPARE(boxes[1].caption, std::string("Help Error"));
+            QVERIFY(!frame.Client()->Help());
+            QTest::keyClick(&frame, Qt::Key_F9);
+            QCOMPARE(boxes.size(), size_t(2));
         }
         std::filesystem::remove_all(dir);
         SetMessageResponder({});
