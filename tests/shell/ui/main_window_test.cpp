@@ -431,6 +431,20 @@ private slots:
         QCOMPARE(starts, 1);
     }
 
+    void listActionsAndSearchPathPostedFromAWorker() {
+        std::thread worker([&] {
+            client->SetListActions(false);
+            client->PostSearchPath("D:\\WORK\\SRC");
+        });
+        worker.join();
+        QTRY_VERIFY(!client->listActionsEnabled);
+        QTRY_COMPARE(Ctl<QComboBox>(1005)->currentText(), QString("WORK\\SRC"));
+        client->SetListActions(true);
+        QTRY_VERIFY(client->listActionsEnabled);
+        client->PostSearchPath("D:\\");  // the drive alone leaves the field empty
+        QTRY_COMPARE(Ctl<QComboBox>(1005)->currentText(), QString());
+    }
+
     void rebootWaitsForAnAcceptedExit() {
         int reboots = 0;
         engine->reboot = [&] { ++reboots; };
