@@ -107,8 +107,8 @@ void ClientWindow::Command(int id) {
             QFont font = QFontDialog::getFont(&ok, results->font(), this, "Output font");
             if (!ok) return;
             if (engine_.writeListFont) engine_.writeListFont(AttrsFromFont(font));
+            // The view fits its row height to the font's height + 1 and repaints.
             results->setFont(font);
-            results->update();
             return;
         }
         case 1006: StartSearch(); return;

@@ -9,6 +9,7 @@
 #include "gui/result_list_view.h"
 #include "shell/ui/main_window_layout.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -137,7 +138,10 @@ void ClientWindow::Control(int id, int notification) {
             Enable(1031, !on);
             return;
         }
-        case 1050: showIcons = Checked(1050); FindControl(this, 1001)->update(); return;
+        case 1050:
+            showIcons = Checked(1050);
+            if (auto* view = FindControl<QAbstractItemView>(this, 1001)) view->viewport()->update();
+            return;
         case 1060: desktopFolder = Checked(1060); return;
         case 1061: BigListToggle(); return;
         default: return;

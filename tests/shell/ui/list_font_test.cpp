@@ -3,6 +3,8 @@
 #include "gui/fonts.h"
 #include "shell/ui/main_frame.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QtTest>
 
 using namespace qob;
@@ -36,6 +38,9 @@ private slots:
         QFont font = FindControl(frame.Client(), 1001)->font();
         QCOMPARE(font.family(), QString::fromStdString(stored.FaceName));
         QCOMPARE(AttrsFromFont(font).FaceName, stored.FaceName);
+        // Every row is as high as the font plus one pixel.
+        auto* view = FindControl<QTableView>(frame.Client(), 1001);
+        QCOMPARE(view->verticalHeader()->defaultSectionSize(), QFontMetrics(font).height() + 1);
     }
 };
 
