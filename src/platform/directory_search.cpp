@@ -72,6 +72,7 @@ struct DirectorySearch::State {
     std::uint32_t attributes = 0;
     bool skipDots = false;
     bool finished = false;
+    bool leaveOutFileStatus = false;
 
     ~State() {
         if (dir) closedir(dir);
@@ -94,8 +95,13 @@ struct DirectorySearch::State {
             if (skipDots && (name == "." || name == "..")) continue;
             if (!MatchFindPattern(pattern, name)) continue;
             FindEntry found;
-            // A name that vanished since readdir saw it is not listed.
-            if (StatusAt(fd, entry->d_name, name, found) != NO_ERROR) continue;
+            if (leaveOutFileStatus && entry->d_type == DT_REG) {
+                found.attrFile = FILE_ARCHIVED;
+                if (name.starts_with('.')) found.attrFile |= FILE_HIDDEN;
+                found.statusLeftOut = true;
+            } else if (StatusAt(fd, entry->d_name, name, found) != NO_ERROR) {
+                continue; // a name that vanished since readdir saw it is not listed
+            }
             if (!AttributesPass(found.attrFile, attributes)) continue;
             found.achName = name;
             entries.push_back(std::move(found));
@@ -152,6 +158,8 @@ ReturnCode DirectorySearch::FirstInHostDirectory(const std::string& hostDirector
     state_->pattern = namePattern;
     state_->attributes = attributes;
     state_->skipDots = IsDriveRoot(hostDirectory);
+    // Bits an entry must have can only be told from its status.
+    state_->leaveOutFileStatus = leaveOutFileStatus_ && (attributes >> 8 & 0xFF) == 0;
     return state_->Fill(entries, maxCount);
 }
 
@@ -165,6 +173,10 @@ ReturnCode DirectorySearch::Next(std::vector<FindEntry>& entries, std::size_t ma
 ReturnCode DirectorySearch::Close() {
     state_.reset();
     return NO_ERROR;
+}
+
+void DirectorySearch::LeaveOutFileStatus(bool leaveOut) {
+    leaveOutFileStatus_ = leaveOut;
 }
 
 bool DirectorySearch::IsOpen() const {

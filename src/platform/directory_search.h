@@ -34,6 +34,10 @@ namespace qob::platform {
 
 struct FindEntry : FileStatus {
     std::string achName; // the name as the file system spells it
+    // Set when the search was told to leave out the status of regular files and this is one:
+    // only the attribute bits are filled (FILE_ARCHIVED, FILE_HIDDEN by the name; read-only
+    // is not known), sizes and dates are 0.
+    bool statusLeftOut = false;
 };
 
 // True when name matches the DOS wildcard pattern (rules above).
@@ -70,12 +74,19 @@ public:
 
     bool IsOpen() const;
 
+    // From the next First on: an entry that the directory itself says is a regular file is
+    // listed without asking for its status (which costs a call per entry), unless the
+    // attribute mask requires bits of it. Directories, links and entries of unknown kind
+    // always get their full status.
+    void LeaveOutFileStatus(bool leaveOut);
+
     // The host directory being read (empty when closed).
     const std::string& HostDirectory() const;
 
 private:
     struct State;
     std::unique_ptr<State> state_;
+    bool leaveOutFileStatus_ = false;
 };
 
 } // namespace qob::platform

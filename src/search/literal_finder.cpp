@@ -135,25 +135,57 @@ const unsigned char* LiteralFinder::FindScalar(const unsigned char* begin,
 }
 
 #if defined(__x86_64__)
+namespace {
+
+// The candidates of 32 starts from p: bit k set when both chosen bytes fit start p + k.
+template <bool kFolded>
+__attribute__((target("avx2"), always_inline)) inline uint32_t Candidates(
+    const unsigned char* p, size_t offset1, size_t offset2, __m256i want1, __m256i want2,
+    __m256i bits1, __m256i bits2) {
+  __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset1));
+  __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset2));
+  if (kFolded) {
+    a = _mm256_or_si256(a, bits1);
+    b = _mm256_or_si256(b, bits2);
+  }
+  const __m256i eq = _mm256_and_si256(_mm256_cmpeq_epi8(a, want1), _mm256_cmpeq_epi8(b, want2));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(eq));
+}
+
+}  // namespace
+
 __attribute__((target("avx2"))) const unsigned char* LiteralFinder::FindAvx2(
     const unsigned char* begin, const unsigned char* last) const {
   const __m256i want1 = _mm256_set1_epi8(static_cast<char>(byte1_));
   const __m256i want2 = _mm256_set1_epi8(static_cast<char>(byte2_));
   const __m256i bits1 = _mm256_set1_epi8(static_cast<char>(or1_));
   const __m256i bits2 = _mm256_set1_epi8(static_cast<char>(or2_));
+  const bool folded = or1_ != 0 || or2_ != 0;
   const unsigned char* p = begin;
-  // 32 starts at a time while the whole string of the last of them lies in the data.
-  while (p + 31 <= last) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset1_));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + offset2_));
-    const __m256i eq = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, bits1), want1),
-                                        _mm256_cmpeq_epi8(_mm256_or_si256(b, bits2), want2));
-    auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(eq));
+  auto check = [&](const unsigned char* base, uint32_t mask) -> const unsigned char* {
     while (mask) {
-      const unsigned char* start = p + __builtin_ctz(mask);
+      const unsigned char* start = base + __builtin_ctz(mask);
       if (MatchesAt(start)) return start;
       mask &= mask - 1;
     }
+    return nullptr;
+  };
+  // 64 starts at a time, then 32, while the whole string of the last of them lies in the data.
+  while (p + 63 <= last) {
+    const uint32_t m0 = folded ? Candidates<true>(p, offset1_, offset2_, want1, want2, bits1, bits2)
+                               : Candidates<false>(p, offset1_, offset2_, want1, want2, bits1, bits2);
+    const uint32_t m1 =
+        folded ? Candidates<true>(p + 32, offset1_, offset2_, want1, want2, bits1, bits2)
+               : Candidates<false>(p + 32, offset1_, offset2_, want1, want2, bits1, bits2);
+    if ((m0 | m1) != 0) {
+      if (const unsigned char* hit = check(p, m0)) return hit;
+      if (const unsigned char* hit = check(p + 32, m1)) return hit;
+    }
+    p += 64;
+  }
+  while (p + 31 <= last) {
+    const uint32_t m = Candidates<true>(p, offset1_, offset2_, want1, want2, bits1, bits2);
+    if (const unsigned char* hit = check(p, m)) return hit;
     p += 32;
   }
   return p <= last ? FindScalar(p, last) : nullptr;

@@ -198,12 +198,14 @@ void SearchOneRoot(SearchServices& s, std::string_view drive, std::string_view p
 // appended to subdirs (in the order found). False when the directory-tree list could not grow.
 static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char drive,
                              SearchContext& context, std::vector<std::string>& subdirs,
-                             DirectoryReadAhead* readAhead, const DescendRule& rule) {
+                             DirectoryReadAhead* readAhead, const DescendRule& rule,
+                             bool leaveOutFileStatus) {
   if (!s.run.ContentMode) s.window.SetCurrentlySearching(dir.dosPath + "*.*");
   DirectoryListing listing;
   try {
     listing = readAhead ? readAhead->Take(dir.hostPath)
-                        : ReadListing(dir.hostPath, kFileSearchAttributes, kFindBatch);
+                        : ReadListing(dir.hostPath, kFileSearchAttributes, kFindBatch,
+                                      leaveOutFileStatus);
   } catch (const std::bad_alloc&) {
     ShowError(s.messages, "Not enough memory allocating filefindbuf3 structures.\n");
     return false;
@@ -249,17 +251,22 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
     rule.checkDevice = true;
     rule.device = *device;
   }
+  // A plain listing of names needs no sizes, dates or read-only bits of the files.
+  const bool leaveOut = !s.run.ContentMode && !s.ext.SizeCheck && !s.ext.DateCheck &&
+                        !s.attributes.UseAttributes && !context.SortedList &&
+                        !s.hooks.ContainerViewExists(s);
   // Directories are read ahead on other threads while this one deals with their entries.
   std::unique_ptr<DirectoryReadAhead> readAhead;
   if (!rule.noSubdirs) {
     const unsigned readers = std::clamp(AvailableCores() / 4, 1u, 2u);
     readAhead = std::make_unique<DirectoryReadAhead>(kFileSearchAttributes, kFindBatch, rule,
-                                                     s.run.Stops.Search, readers);
+                                                     s.run.Stops.Search, readers, leaveOut);
     readAhead->Start(dir.hostPath);
   }
   std::vector<Level> levels;
   levels.push_back({dir, {}, 0});
-  if (!ReadOneDirectory(s, dir, count, drive, context, levels.back().subdirs, readAhead.get(), rule))
+  if (!ReadOneDirectory(s, dir, count, drive, context, levels.back().subdirs, readAhead.get(), rule,
+                        leaveOut))
     levels.back().subdirs.clear();
   while (!levels.empty()) {
     Level& level = levels.back();
@@ -272,7 +279,8 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
         ChildOrMessage(s, level.dir, name, "Too many subdirectories. No memory.\n");
     if (!child) continue;
     Level deeper{std::move(*child), {}, 0};
-    if (!ReadOneDirectory(s, deeper.dir, count, drive, context, deeper.subdirs, readAhead.get(), rule))
+    if (!ReadOneDirectory(s, deeper.dir, count, drive, context, deeper.subdirs, readAhead.get(), rule,
+                          leaveOut))
       deeper.subdirs.clear();
     levels.push_back(std::move(deeper));
   }

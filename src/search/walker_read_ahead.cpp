@@ -40,9 +40,11 @@ std::string ChildHostPath(const std::string& parent, const std::string& name) {
   return child;
 }
 
-DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, size_t batch) {
+DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, size_t batch,
+                             bool leaveOutFileStatus) {
   DirectoryListing listing;
   platform::DirectorySearch find;
+  find.LeaveOutFileStatus(leaveOutFileStatus);
   std::vector<platform::FindEntry> entries;
   listing.firstRc = find.FirstInHostDirectory(hostPath, "*.*", attributes, entries, batch);
   platform::ReturnCode rc = listing.firstRc;
@@ -55,8 +57,13 @@ DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, s
 }
 
 DirectoryReadAhead::DirectoryReadAhead(uint32_t attributes, size_t batch, DescendRule rule,
-                                       const std::atomic<bool>& stop, unsigned threads)
-    : attributes_(attributes), batch_(batch), rule_(rule), stop_(stop) {
+                                       const std::atomic<bool>& stop, unsigned threads,
+                                       bool leaveOutFileStatus)
+    : attributes_(attributes),
+      batch_(batch),
+      leaveOutFileStatus_(leaveOutFileStatus),
+      rule_(rule),
+      stop_(stop) {
   for (unsigned k = 0; k < std::max(1u, threads); ++k) threads_.emplace_back([this] { Reader(); });
 }
 
@@ -107,7 +114,7 @@ void DirectoryReadAhead::Reader() {
     ++readAhead_;
     const std::string path = node->hostPath;
     lock.unlock();
-    DirectoryListing listing = ReadListing(path, attributes_, batch_);
+    DirectoryListing listing = ReadListing(path, attributes_, batch_, leaveOutFileStatus_);
     lock.lock();
     node->listing = std::move(listing);
     node->state = Node::State::Read;
@@ -122,7 +129,7 @@ DirectoryListing DirectoryReadAhead::Take(const std::string& hostPath) {
   auto it = nodes_.find(hostPath);
   if (it == nodes_.end()) {
     lock.unlock();
-    return ReadListing(hostPath, attributes_, batch_);
+    return ReadListing(hostPath, attributes_, batch_, leaveOutFileStatus_);
   }
   Node* node = it->second.get();
   if (node->state == Node::State::Waiting) {
@@ -131,7 +138,7 @@ DirectoryListing DirectoryReadAhead::Take(const std::string& hostPath) {
     node->state = Node::State::Reading;
     ++readAhead_;
     lock.unlock();
-    node->listing = ReadListing(hostPath, attributes_, batch_);
+    node->listing = ReadListing(hostPath, attributes_, batch_, leaveOutFileStatus_);
     lock.lock();
     node->state = Node::State::Read;
     AddChildren(*node);

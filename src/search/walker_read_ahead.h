@@ -44,13 +44,16 @@ std::string ChildHostPath(const std::string& parent, const std::string& name);
 // The cores this process may run on (a taskset narrows them).
 unsigned AvailableCores();
 
-// Reads one directory with the file search's attributes, batch by batch.
-DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, size_t batch);
+// Reads one directory with the file search's attributes, batch by batch; leaveOutFileStatus as
+// DirectorySearch::LeaveOutFileStatus.
+DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, size_t batch,
+                             bool leaveOutFileStatus = false);
 
 class DirectoryReadAhead {
  public:
   DirectoryReadAhead(uint32_t attributes, size_t batch, DescendRule rule,
-                     const std::atomic<bool>& stop, unsigned threads);
+                     const std::atomic<bool>& stop, unsigned threads,
+                     bool leaveOutFileStatus = false);
   // Stops the readers and waits for them.
   ~DirectoryReadAhead();
   DirectoryReadAhead(const DirectoryReadAhead&) = delete;
@@ -78,6 +81,7 @@ class DirectoryReadAhead {
 
   const uint32_t attributes_;
   const size_t batch_;
+  const bool leaveOutFileStatus_;
   const DescendRule rule_;
   const std::atomic<bool>& stop_;
   std::mutex mutex_;

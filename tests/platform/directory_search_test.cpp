@@ -184,5 +184,33 @@ TEST(FindPattern, DosWildcards) {
         EXPECT_EQ(MatchFindPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
+TEST_F(DirectorySearchTest, RegularFilesWithoutTheirStatusWhenAsked) {
+    DirectorySearch search;
+    search.LeaveOutFileStatus(true);
+    std::vector<FindEntry> batch;
+    std::map<std::string, FindEntry> found;
+    ReturnCode rc = search.First("D:\\TOP\\*.*", 0x37, batch, 50);
+    while (rc == NO_ERROR) {
+        for (FindEntry& entry : batch)
+            found[entry.achName] = entry;
+        rc = search.Next(batch, 50);
+    }
+    const std::map<std::string, FindEntry> full = All("D:\\TOP\\*.*", 0x37);
+    ASSERT_EQ(found.size(), full.size());
+    EXPECT_TRUE(found["data.bin"].statusLeftOut);
+    EXPECT_EQ(found["data.bin"].attrFile, FILE_ARCHIVED);
+    EXPECT_EQ(found["data.bin"].cbFile, 0u);
+    EXPECT_EQ(found[".hidden"].attrFile, FILE_ARCHIVED | FILE_HIDDEN);
+    // Everything else is listed as without the option.
+    for (const char* name : {"Sub", "pipe", "dangling", "linkdir"}) {
+        EXPECT_FALSE(found[name].statusLeftOut) << name;
+        EXPECT_EQ(found[name].attrFile, full.at(name).attrFile) << name;
+    }
+    // A mask that requires bits needs every status.
+    search.First("D:\\TOP\\*.*", 0x37 | MUST_HAVE_ARCHIVED, batch, 50);
+    for (const FindEntry& entry : batch)
+        EXPECT_FALSE(entry.statusLeftOut) << entry.achName;
+}
+
 } // namespace
 } // namespace qob::platform
