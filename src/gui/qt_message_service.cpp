@@ -42,6 +42,7 @@ MessageButton ShowOnMainThread(const MessageBox& box, QWidget* owner) {
         case MessageIcon::Warning: dialog.setIcon(QMessageBox::Warning); break;
         case MessageIcon::Question: dialog.setIcon(QMessageBox::Question); break;
         case MessageIcon::Information: dialog.setIcon(QMessageBox::Information); break;
+        case MessageIcon::Critical: dialog.setIcon(QMessageBox::Critical); break;
     }
     QMessageBox::StandardButtons buttons;
     switch (box.buttons) {

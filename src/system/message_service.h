@@ -19,7 +19,7 @@ enum class MessageButton { Ok, Cancel, Yes, No };
 // Which buttons a box offers.
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 
-enum class MessageIcon { Exclamation, Warning, Question, Information };
+enum class MessageIcon { Exclamation, Warning, Question, Information, Critical };
 
 // One box as it is asked for.
 struct MessageBox {

@@ -88,7 +88,7 @@ void ClientWindow::Command(int id) {
             box.caption = "Exit";
             box.buttons = MessageButtons::YesNo;
             box.defaultButton = MessageButton::Yes;
-            box.icon = MessageIcon::Warning;
+            box.icon = MessageIcon::Critical;
             if (ShowMessageBox(box, this) == MessageButton::Yes && ExitCheck()) emit QuitRequested();
             return;
         }

@@ -286,6 +286,7 @@ private slots:
         QCOMPARE(boxes.size(), size_t(1));
         QCOMPARE(boxes[0].text, std::string("Are you sure you wish to exit QOB V7.5a?"));
         QCOMPARE(boxes[0].caption, std::string("Exit"));
+        QVERIFY(boxes[0].icon == MessageIcon::Critical);
         QVERIFY(frame->isVisible() && !Shell().exitRequested);
     }
 
