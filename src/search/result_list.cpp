@@ -120,8 +120,11 @@ bool ResultList::AddReportLine(std::string_view text) { return Add(text, true); 
 bool ResultList::AddResultLine(std::string_view text) { return Add(text, false); }
 
 void ResultList::Clear() {
+  // A full list holds millions of lines: they are freed after the lock is let go, so the window
+  // reading the list does not wait for it.
+  std::deque<std::string> old;
   std::lock_guard lock(mutex_);
-  lines_.clear();
+  old.swap(lines_);
   reportLineCount_ = 0;
   reversed_ = false;
   selected_ = -1;
