@@ -63,8 +63,14 @@ void ContentSearchHooks::ScheduleFile(SearchServices& s, std::unique_ptr<FoundFi
     scheduler_->SetTotalMemoryKB(file->Context.TotalMemoryKB);
   }
   ContentJob job;
-  job.FileName = file->FullName;
-  job.HostPath = file->HostName;
+  // The container view takes the record as it is; otherwise its names move to the job.
+  if (ContainerViewExists(s)) {
+    job.FileName = file->FullName;
+    job.HostPath = file->HostName;
+  } else {
+    job.FileName = std::move(file->FullName);
+    job.HostPath = std::move(file->HostName);
+  }
   job.Size = file->Size;
   job.Alloc = file->Alloc;
   job.SizeText = file->SizeText;

@@ -34,6 +34,8 @@ constexpr uint32_t kHandOverGroup = 16;
 // A counter mutex is held for a few instructions only: a thread that finds it taken tries
 // again for a moment before it goes to sleep in the request protocol.
 constexpr int kSpins = 200;
+// How long an idle worker looks for more files before it sleeps (some 20 microseconds).
+constexpr int kIdleSpins = 200;
 
 inline void Pause() {
 #if defined(__x86_64__)
@@ -105,6 +107,9 @@ ContentScheduler::ContentScheduler(const ContentSearchEnv& env)
   uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, env.Options->ThreadsLimit));
   if (env.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
   pool_->maxWorkers = std::min(limit, AvailableCores());
+  started_ = env.Run->ThreadsStarted.load();
+  finishedSeen_ = env.Run->ThreadsFinished.load();
+  memorySeen_ = env.Run->MemoryInUseKB.load();
 }
 
 ContentScheduler::~ContentScheduler() {
@@ -121,21 +126,37 @@ uint32_t ContentScheduler::Running() const {
 }
 
 void ContentScheduler::CountStarted() {
+  ++started_;
+  ++pendingStarted_;
+  peakRunning_ = std::max(peakRunning_, started_ - finishedSeen_);
+}
+
+void ContentScheduler::PublishCounts() {
   SearchMutexes* m = env_.Mutexes;
-  Guarded(m ? &m->StartedCountMutex : nullptr, [&] { ++env_.Run->ThreadsStarted; });
-  peakRunning_ = std::max(peakRunning_, Running());
+  SearchRun& run = *env_.Run;
+  if (pendingStarted_ > 0) {
+    Guarded(m ? &m->StartedCountMutex : nullptr, [&] { run.ThreadsStarted += pendingStarted_; });
+    pendingStarted_ = 0;
+  }
+  if (pendingMemoryKB_ > 0) {
+    Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB += pendingMemoryKB_; });
+    memorySeen_ += pendingMemoryKB_;
+    pendingMemoryKB_ = 0;
+  }
 }
 
 void ContentScheduler::CountFinished(const ContentJob& job) {
   SearchMutexes* m = env_.Mutexes;
   SearchRun& run = *env_.Run;
+  // The memory share goes back before the file counts as finished: whoever sees it finished
+  // sees its share given back too.
+  if (env_.Options->ScheduleMethod == 1)
+    Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
+  if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
   Guarded(m ? &m->FinishedCountMutex : nullptr, [&] {
     ++run.ThreadsFinished;
     ++run.FilesDone;
   });
-  if (env_.Options->ScheduleMethod == 1)
-    Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
-  if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
   // The driver counts itself as waiting before it looks at the counts, and the count above
   // was raised before this look at the waiters: one of the two sees the other.
   if (waiters_.load() == 0) return;
@@ -165,7 +186,11 @@ void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentSche
               FormatText("DosSetPriority error. Returncode is %i.", static_cast<int>(rc)));
   for (;;) {
     ContentJob* job = nullptr;
-    while (!pool->jobs.Pop(job)) {
+    // Files come in groups: wait a moment for the next before going to sleep.
+    for (int spin = 0; spin < kIdleSpins && !pool->jobs.Pop(job); ++spin) {
+      for (int k = 0; k < 4; ++k) Pause();
+    }
+    while (!job && !pool->jobs.Pop(job)) {
       const uint32_t seen = pool->epoch.load();
       if (pool->jobs.Pop(job)) break;
       if (pool->shutdown.load()) {
@@ -214,37 +239,50 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
   if (env_.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
   const std::chrono::milliseconds pause(1000);
 
+  // The driver alone starts files and adds memory shares; the workers only finish them and
+  // give shares back. So what the driver last saw of the finished count and the memory in use
+  // bounds the running files and the memory from above: while the bound leaves room there is
+  // room, and the shared counters need not be read at all.
+  auto runningBound = [&] { return started_ - finishedSeen_; };
+  auto running = [&] {
+    finishedSeen_ = run.ThreadsFinished.load();
+    return started_ - finishedSeen_;
+  };
   // Once the driver has to wait for a free place it waits for a few, so that it is not woken
   // for every single file.
   const uint32_t slack = std::min<uint32_t>(16, limit / 4);
   if (options.ScheduleMethod == 0) {
-    while (Running() >= limit && !run.StopRequested()) WaitForChange(pause, limit - 1 - slack);
+    if (runningBound() >= limit)
+      while (running() >= limit && !run.StopRequested()) WaitForChange(pause, limit - 1 - slack);
   } else {
     job.MemoryKB = std::max<uint32_t>(1, static_cast<uint32_t>(job.Size >> 10));
     if (totalMemoryKB_ < job.MemoryKB) {
       job.BigFile = true;
       Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { ++run.BigFiles; });
     }
-    for (;;) {
-      const uint32_t running = Running();
-      if (running < limit &&
-          (totalMemoryKB_ > run.MemoryInUseKB.load() + job.MemoryKB ||
+    const bool quick = runningBound() < limit &&
+                       totalMemoryKB_ > static_cast<uint32_t>(memorySeen_ + pendingMemoryKB_ +
+                                                              job.MemoryKB);
+    while (!quick) {
+      const uint32_t now = running();
+      memorySeen_ = run.MemoryInUseKB.load();
+      const auto inUse = static_cast<uint32_t>(memorySeen_ + pendingMemoryKB_);
+      if (now < limit &&
+          (totalMemoryKB_ > inUse + job.MemoryKB ||
            job.Size < static_cast<uint64_t>(static_cast<uint32_t>(options.FileSizeLimit)) ||
-           (run.BigFiles.load() == 1 && running == 0) || run.StopRequested()))
+           (run.BigFiles.load() == 1 && now == 0) || run.StopRequested()))
         break;
-      if (running >= limit) WaitForChange(pause, limit - 1 - slack);
-      else if (running > 0) WaitForChange(pause, running - 1);  // room comes with any finish
+      if (now >= limit) WaitForChange(pause, limit - 1 - slack);
+      else if (now > 0) WaitForChange(pause, now - 1);  // room comes with any finish
       else platform::Sleep(static_cast<uint32_t>(pause.count()));
     }
-    Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB += job.MemoryKB; });
+    // Added to the shared figure when the file is handed over (Flush), before any worker can
+    // take it.
+    pendingMemoryKB_ += job.MemoryKB;
   }
-  auto giveBack = [&] {
-    if (options.ScheduleMethod == 1)
-      Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
-    if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
-  };
   if (run.StopRequested()) {
-    giveBack();
+    if (options.ScheduleMethod == 1) pendingMemoryKB_ -= job.MemoryKB;
+    if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
     return false;
   }
   // Counted before the hand-over, so that the file cannot finish before it has started.
@@ -257,6 +295,7 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
 bool ContentScheduler::Flush() {
   ContentJob* done = nullptr;
   while (pool_->finished.Pop(done)) delete done;
+  PublishCounts();
   if (handOver_.empty()) return true;
   for (ContentJob* job : handOver_)
     while (!pool_->jobs.Push(job)) std::this_thread::yield();  // never full: see RingCapacity
@@ -286,12 +325,15 @@ bool ContentScheduler::Flush() {
 }
 
 void ContentScheduler::WaitForDrive() {
+  Flush();
   SearchRun& run = *env_.Run;
   while (run.ThreadsFinished.load() != run.ThreadsStarted.load())
     WaitForChange(std::chrono::milliseconds(50), 0);
   SearchMutexes* m = env_.Mutexes;
   Guarded(m ? &m->StartedCountMutex : nullptr, [&] { run.ThreadsStarted = 0; });
   Guarded(m ? &m->FinishedCountMutex : nullptr, [&] { run.ThreadsFinished = 0; });
+  started_ = 0;
+  finishedSeen_ = 0;
 }
 
 struct SearchThread::State {

@@ -45,13 +45,16 @@ class ContentScheduler {
   // False when no thread could be started (the search is stopped).
   bool Flush();
 
-  // The most content searches that ran (were started and not finished) at once.
+  // The most content searches that ran (were started and not finished) at once, as far as the
+  // driver saw (never less than the true figure).
   uint32_t PeakRunning() const { return peakRunning_; }
 
  private:
   struct Pool;
   uint32_t Running() const;
   void CountStarted();
+  // Adds the files started and the memory taken since the last hand-over to the shared counters.
+  void PublishCounts();
   void CountFinished(const ContentJob& job);
   // Starts one more worker when queued files outnumber the idle workers (started says so);
   // false when the start failed.
@@ -63,6 +66,13 @@ class ContentScheduler {
   const ContentSearchEnv& env_;
   uint32_t totalMemoryKB_ = 1;
   uint32_t peakRunning_ = 0;
+  // The driver's own view of the counters: files started (all of them), the finished count and
+  // the memory in use as last read, and what is still to be added to the shared counters.
+  uint32_t started_ = 0;
+  uint32_t finishedSeen_ = 0;
+  uint32_t memorySeen_ = 0;
+  uint32_t pendingStarted_ = 0;
+  uint32_t pendingMemoryKB_ = 0;
   std::shared_ptr<Pool> pool_;
   // Files scheduled by the driver and not yet handed to the pool.
   std::vector<ContentJob*> handOver_;

@@ -214,6 +214,7 @@ static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& cou
     ReportFindFailure(s, dir, drive, listing.firstRc, "No %s on drive: %s!\nDosFindNext error=%ld");
     return true;
   }
+  std::string spelled;  // the name as found, before it is upper-cased
   for (std::vector<platform::FindEntry>& entries : listing.batches) {
     if (Stopped(s)) break;
     for (platform::FindEntry& entry : entries) {
@@ -223,7 +224,7 @@ static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& cou
       }
       if (!(entry.attrFile & platform::FILE_DIRECTORY)) {
         ++s.run.EntriesSeen;
-        std::string spelled = entry.achName;
+        spelled.assign(entry.achName);
         UpperCaseAscii(entry.achName);
         HandleFileEntry(s, spelled, dir, entry, count, drive, context);
       } else if (WalkDescends(entry, rule)) {
@@ -258,7 +259,7 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
   // Directories are read ahead on other threads while this one deals with their entries.
   std::unique_ptr<DirectoryReadAhead> readAhead;
   if (!rule.noSubdirs) {
-    const unsigned readers = std::clamp(AvailableCores() / 4, 1u, 2u);
+    const unsigned readers = std::clamp(AvailableCores() / 4, 1u, 3u);
     readAhead = std::make_unique<DirectoryReadAhead>(kFileSearchAttributes, kFindBatch, rule,
                                                      s.run.Stops.Search, readers, leaveOut);
     readAhead->Start(dir.hostPath);
