@@ -179,6 +179,17 @@ void DirectorySearch::LeaveOutFileStatus(bool leaveOut) {
     leaveOutFileStatus_ = leaveOut;
 }
 
+DirectoryHandle::~DirectoryHandle() {
+    if (fd_ >= 0) close(fd_);
+}
+
+std::shared_ptr<const DirectoryHandle> DirectorySearch::KeepDirectory() const {
+    if (!state_ || !state_->dir) return nullptr;
+    const int fd = fcntl(dirfd(state_->dir), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return nullptr;
+    return std::make_shared<const DirectoryHandle>(fd);
+}
+
 bool DirectorySearch::IsOpen() const {
     return state_ != nullptr;
 }

@@ -40,6 +40,20 @@ struct FindEntry : FileStatus {
     bool statusLeftOut = false;
 };
 
+// A directory kept open after its search, so that its files can be opened by name relative to
+// it (no walk along the whole path). Closed when the last owner lets go.
+class DirectoryHandle {
+public:
+    explicit DirectoryHandle(int fd) : fd_(fd) {}
+    ~DirectoryHandle();
+    DirectoryHandle(const DirectoryHandle&) = delete;
+    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+    int NativeHandle() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // True when name matches the DOS wildcard pattern (rules above).
 bool MatchFindPattern(std::string_view pattern, std::string_view name);
 
@@ -79,6 +93,10 @@ public:
     // attribute mask requires bits of it. Directories, links and entries of unknown kind
     // always get their full status.
     void LeaveOutFileStatus(bool leaveOut);
+
+    // The directory being read, kept open for its owners beyond this search; null when no search
+    // is open or no handle is left.
+    std::shared_ptr<const DirectoryHandle> KeepDirectory() const;
 
     // The host directory being read (empty when closed).
     const std::string& HostDirectory() const;

@@ -162,11 +162,20 @@ ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file) 
 }
 
 ReturnCode OpenListedFileForReading(const std::string& hostPath, File& file, std::uint64_t& size) {
+    return OpenListedFileForReading(-1, hostPath, file, size);
+}
+
+ReturnCode OpenListedFileForReading(int directoryFd, const std::string& hostPath, File& file,
+                                    std::uint64_t& size) {
     if (file.IsOpen()) file.Close();
     size = 0;
+    const std::size_t slash = hostPath.find_last_of('/');
+    const bool relative = directoryFd >= 0 && slash != std::string::npos && slash + 1 < hostPath.size();
     // O_NONBLOCK: should the name have turned into a FIFO meanwhile, the open must not hang. It
     // changes nothing for a regular file, so it stays set.
-    const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int fd = relative ? openat(directoryFd, hostPath.c_str() + slash + 1, kFlags)
+                            : open(hostPath.c_str(), kFlags);
     if (fd < 0) {
         // The reason, in the terms the full open gives it.
         const ReturnCode rc = OpenHostFile(hostPath, OpenMode::ReadOnly, file);

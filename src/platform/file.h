@@ -56,8 +56,8 @@ public:
 
 private:
     friend ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file);
-    friend ReturnCode OpenListedFileForReading(const std::string& hostPath, File& file,
-                                               std::uint64_t& size);
+    friend ReturnCode OpenListedFileForReading(int directoryFd, const std::string& hostPath,
+                                               File& file, std::uint64_t& size);
     int fd_ = -1;
 };
 
@@ -76,5 +76,10 @@ ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file);
 // before opening is left out; a name that has meanwhile become anything but a regular file is
 // still refused with ERROR_ACCESS_DENIED and never read. Failures give OpenHostFile's codes.
 ReturnCode OpenListedFileForReading(const std::string& hostPath, File& file, std::uint64_t& size);
+
+// The same, the file named by its last path component relative to the open directory
+// directoryFd (when not -1), which spares the walk along the whole path.
+ReturnCode OpenListedFileForReading(int directoryFd, const std::string& hostPath, File& file,
+                                    std::uint64_t& size);
 
 } // namespace qob::platform

@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/directory_search.h"
 #include "platform/file.h"
 #include "platform/return_codes.h"
 #include "search/literal_finder.h"
@@ -428,7 +429,8 @@ bool ReadFile(FileScan& scan) {
   uint64_t size = 0;
   platform::ReturnCode rc = platform::NO_ERROR;
   if (job.ListedRegular) {
-    rc = platform::OpenListedFileForReading(job.HostPath, file, size);
+    rc = platform::OpenListedFileForReading(job.Directory ? job.Directory->NativeHandle() : -1,
+                                            job.HostPath, file, size);
   } else {
     rc = OpenJobFile(job, platform::OpenMode::ReadOnly, file);
     if (rc == platform::NO_ERROR) rc = file.QuerySize(size);

@@ -37,6 +37,8 @@ struct ContentJob {
   int16_t Not83 = 0;
   // The walker listed the host path as a regular file (or a link to one) just now.
   bool ListedRegular = false;
+  // Its directory, kept open by the walker (the file is opened relative to it).
+  std::shared_ptr<const platform::DirectoryHandle> Directory;
   // The walker's record of the entry, when the walker handed it over.
   std::shared_ptr<const FoundFile> Found;
   // Scheduler bookkeeping.

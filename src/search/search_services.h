@@ -14,6 +14,10 @@
 
 namespace qob {
 
+namespace platform {
+class DirectoryHandle;
+}
+
 class MessageService;
 class ResultList;
 struct SearchServices;
@@ -41,6 +45,8 @@ struct FoundFile {
   uint32_t AttrFile = 0;    // the entry's attribute bits
   std::string FullName;     // DOS name: directory + name, in the file system's spelling
   std::string HostName;     // the same file as a host path
+  // Its directory, kept open by the walk of a content search (null otherwise).
+  std::shared_ptr<const platform::DirectoryHandle> HostDirectory;
   char Drive = 0;           // drive letter of the walk ('?' for a path without one)
   SearchContext Context;    // the file's copy of the context
 };

@@ -38,13 +38,13 @@ std::string Grouped(int32_t value, char separator) {
 std::optional<WalkDir> ResolveStart(std::string_view start) {
   platform::ResolvedPath resolved = platform::ResolveDosPath(start);
   if (resolved.rc != platform::NO_ERROR || !resolved.exists) return std::nullopt;
-  WalkDir dir{resolved.dosPath, resolved.hostPath};
+  WalkDir dir{resolved.dosPath, resolved.hostPath, nullptr};
   if (dir.dosPath.empty() || dir.dosPath.back() != '\\') dir.dosPath += '\\';
   return dir;
 }
 
 WalkDir Child(const WalkDir& dir, const std::string& name) {
-  WalkDir child{dir.dosPath + name + "\\", dir.hostPath};
+  WalkDir child{dir.dosPath + name + "\\", dir.hostPath, nullptr};
   if (child.hostPath.empty() || child.hostPath.back() != '/') child.hostPath += '/';
   child.hostPath += name;
   return child;
@@ -205,7 +205,7 @@ static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& cou
   try {
     listing = readAhead ? readAhead->Take(dir.hostPath)
                         : ReadListing(dir.hostPath, kFileSearchAttributes, kFindBatch,
-                                      leaveOutFileStatus);
+                                      leaveOutFileStatus, s.run.ContentMode);
   } catch (const std::bad_alloc&) {
     ShowError(s.messages, "Not enough memory allocating filefindbuf3 structures.\n");
     return false;
@@ -215,6 +215,10 @@ static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& cou
     return true;
   }
   std::string spelled;  // the name as found, before it is upper-cased
+  // The files are opened relative to the directory when it was kept open.
+  WalkDir here;
+  if (listing.handle) here = WalkDir{dir.dosPath, dir.hostPath, listing.handle};
+  const WalkDir& place = listing.handle ? here : dir;
   for (std::vector<platform::FindEntry>& entries : listing.batches) {
     if (Stopped(s)) break;
     for (platform::FindEntry& entry : entries) {
@@ -226,7 +230,7 @@ static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& cou
         ++s.run.EntriesSeen;
         spelled.assign(entry.achName);
         UpperCaseAscii(entry.achName);
-        HandleFileEntry(s, spelled, dir, entry, count, drive, context);
+        HandleFileEntry(s, spelled, place, entry, count, drive, context);
       } else if (WalkDescends(entry, rule)) {
         if (!Remember(s, subdirs, entry.achName)) return false;
       }
@@ -261,7 +265,8 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
   if (!rule.noSubdirs) {
     const unsigned readers = std::clamp(AvailableCores() / 4, 1u, 3u);
     readAhead = std::make_unique<DirectoryReadAhead>(kFileSearchAttributes, kFindBatch, rule,
-                                                     s.run.Stops.Search, readers, leaveOut);
+                                                     s.run.Stops.Search, readers, leaveOut,
+                                                     s.run.ContentMode);
     readAhead->Start(dir.hostPath);
   }
   std::vector<Level> levels;
@@ -312,6 +317,7 @@ void HandleFileEntry(SearchServices& s, std::string_view spelledName, const Walk
   file->FullName = dir.dosPath + std::string(spelledName);
   file->HostName = dir.hostPath + (dir.hostPath.back() == '/' ? "" : "/") + std::string(spelledName);
   file->Drive = drive;
+  file->HostDirectory = dir.handle;
   file->Context = context;
   if (s.run.ContentMode) {
     ++s.run.ContentFiles;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ inline constexpr size_t kFindBatch = 50;
 struct WalkDir {
   std::string dosPath;
   std::string hostPath;
+  // The directory kept open while its files are searched (content searches only).
+  std::shared_ptr<const platform::DirectoryHandle> handle;
 };
 
 // Every selected drive in list order (stopping when the search is stopped): make it current

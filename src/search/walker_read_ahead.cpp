@@ -41,13 +41,14 @@ std::string ChildHostPath(const std::string& parent, const std::string& name) {
 }
 
 DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, size_t batch,
-                             bool leaveOutFileStatus) {
+                             bool leaveOutFileStatus, bool keepHandle) {
   DirectoryListing listing;
   platform::DirectorySearch find;
   find.LeaveOutFileStatus(leaveOutFileStatus);
   std::vector<platform::FindEntry> entries;
   listing.firstRc = find.FirstInHostDirectory(hostPath, "*.*", attributes, entries, batch);
   platform::ReturnCode rc = listing.firstRc;
+  if (keepHandle && rc == platform::NO_ERROR) listing.handle = find.KeepDirectory();
   while (rc == platform::NO_ERROR) {
     listing.batches.push_back(std::move(entries));
     entries = {};
@@ -58,10 +59,11 @@ DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, s
 
 DirectoryReadAhead::DirectoryReadAhead(uint32_t attributes, size_t batch, DescendRule rule,
                                        const std::atomic<bool>& stop, unsigned threads,
-                                       bool leaveOutFileStatus)
+                                       bool leaveOutFileStatus, bool keepHandles)
     : attributes_(attributes),
       batch_(batch),
       leaveOutFileStatus_(leaveOutFileStatus),
+      keepHandles_(keepHandles),
       rule_(rule),
       stop_(stop) {
   for (unsigned k = 0; k < std::max(1u, threads); ++k) threads_.emplace_back([this] { Reader(); });
@@ -114,7 +116,7 @@ void DirectoryReadAhead::Reader() {
     ++readAhead_;
     const std::string path = node->hostPath;
     lock.unlock();
-    DirectoryListing listing = ReadListing(path, attributes_, batch_, leaveOutFileStatus_);
+    DirectoryListing listing = ReadListing(path, attributes_, batch_, leaveOutFileStatus_, keepHandles_);
     lock.lock();
     node->listing = std::move(listing);
     node->state = Node::State::Read;
@@ -129,7 +131,7 @@ DirectoryListing DirectoryReadAhead::Take(const std::string& hostPath) {
   auto it = nodes_.find(hostPath);
   if (it == nodes_.end()) {
     lock.unlock();
-    return ReadListing(hostPath, attributes_, batch_, leaveOutFileStatus_);
+    return ReadListing(hostPath, attributes_, batch_, leaveOutFileStatus_, keepHandles_);
   }
   Node* node = it->second.get();
   if (node->state == Node::State::Waiting) {
@@ -138,7 +140,7 @@ DirectoryListing DirectoryReadAhead::Take(const std::string& hostPath) {
     node->state = Node::State::Reading;
     ++readAhead_;
     lock.unlock();
-    node->listing = ReadListing(hostPath, attributes_, batch_, leaveOutFileStatus_);
+    node->listing = ReadListing(hostPath, attributes_, batch_, leaveOutFileStatus_, keepHandles_);
     lock.lock();
     node->state = Node::State::Read;
     AddChildren(*node);

@@ -26,6 +26,8 @@ namespace qob {
 struct DirectoryListing {
   platform::ReturnCode firstRc = platform::NO_ERROR;
   std::vector<std::vector<platform::FindEntry>> batches;
+  // The directory kept open when asked for (its files are opened relative to it).
+  std::shared_ptr<const platform::DirectoryHandle> handle;
 };
 
 // Which entries of a listing the walk descends into.
@@ -47,13 +49,13 @@ unsigned AvailableCores();
 // Reads one directory with the file search's attributes, batch by batch; leaveOutFileStatus as
 // DirectorySearch::LeaveOutFileStatus.
 DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, size_t batch,
-                             bool leaveOutFileStatus = false);
+                             bool leaveOutFileStatus = false, bool keepHandle = false);
 
 class DirectoryReadAhead {
  public:
   DirectoryReadAhead(uint32_t attributes, size_t batch, DescendRule rule,
                      const std::atomic<bool>& stop, unsigned threads,
-                     bool leaveOutFileStatus = false);
+                     bool leaveOutFileStatus = false, bool keepHandles = false);
   // Stops the readers and waits for them.
   ~DirectoryReadAhead();
   DirectoryReadAhead(const DirectoryReadAhead&) = delete;
@@ -82,6 +84,7 @@ class DirectoryReadAhead {
   const uint32_t attributes_;
   const size_t batch_;
   const bool leaveOutFileStatus_;
+  const bool keepHandles_;
   const DescendRule rule_;
   const std::atomic<bool>& stop_;
   std::mutex mutex_;
