@@ -425,6 +425,7 @@ bool ReadFile(FileScan& scan) {
   const ContentJob& job = *scan.Job;
   const bool warn = env.Options->WarnOnAccessDenied != 0;
   scan.NothingToFind = false;
+  scan.Mapped.reset();
   platform::File file;
   uint64_t size = 0;
   platform::ReturnCode rc = platform::NO_ERROR;
@@ -452,6 +453,18 @@ bool ReadFile(FileScan& scan) {
         scan.Base = nullptr;
         scan.BufferSize = scan.DataOffset = 0;
         return true;
+      }
+      if (rc == platform::NO_ERROR && scan.MayMap) {
+        // Mapped, the file is not copied; the scan only reads it.
+        auto mapped = std::make_unique<MappedContents>();
+        if (mapped->Map(file.NativeHandle(), static_cast<size_t>(size))) {
+          scan.Storage.reset();
+          scan.Base = mapped->Data();
+          scan.BufferSize = mapped->Size();
+          scan.DataOffset = 0;
+          scan.Mapped = std::move(mapped);
+          return true;
+        }
       }
       if (rc == platform::NO_ERROR) rc = file.Seek(0);
     }
@@ -493,7 +506,23 @@ void SearchFile(const ContentSearchEnv& env, const ContentJob& job) {
   scan.Env = &env;
   scan.Job = &job;
   if (!ReadFile(scan)) return;
-  ScanBuffer(scan);
+  if (scan.Mapped) {
+    bool truncated = false;
+    {
+      TruncationGuard guard(*scan.Mapped);
+      ScanBuffer(scan);
+      truncated = guard.Truncated();
+    }
+    if (truncated) {
+      // The file was cut short while it was being scanned: scan it again as it is now.
+      scan.Mapped.reset();
+      scan.MayMap = false;
+      if (!ReadFile(scan)) return;
+      ScanBuffer(scan);
+    }
+  } else {
+    ScanBuffer(scan);
+  }
   ReportFile(scan);
 }
 

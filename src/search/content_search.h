@@ -14,6 +14,7 @@
 
 #include "platform/file.h"
 #include "search/line_list.h"
+#include "search/mapped_file.h"
 #include "search/search_criteria.h"
 #include "search/search_services.h"
 
@@ -78,6 +79,8 @@ struct FileScan {
   const ContentSearchEnv* Env = nullptr;
   const ContentJob* Job = nullptr;
   std::unique_ptr<unsigned char[]> Storage;  // a buffer of the scan's own (big files)
+  std::unique_ptr<MappedContents> Mapped;    // or the file mapped (big files, nothing replaced)
+  bool MayMap = true;                        // false: always read into a buffer
   unsigned char* Base = nullptr;
   size_t BufferSize = 0;
   size_t DataOffset = 0;
