@@ -250,7 +250,7 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
   };
   // Once the driver has to wait for a free place it waits for a few, so that it is not woken
   // for every single file.
-  const uint32_t slack = std::min<uint32_t>(16, limit / 4);
+  const uint32_t slack = std::min<uint32_t>(48, limit / 2);
   if (options.ScheduleMethod == 0) {
     if (runningBound() >= limit)
       while (running() >= limit && !run.StopRequested()) WaitForChange(pause, limit - 1 - slack);
