@@ -314,8 +314,13 @@ void HandleFileEntry(SearchServices& s, std::string_view spelledName, const Walk
   file->CreateTime = entry.ftimeCreation;
   file->Not83 = filtered.not83 ? 1 : 0;
   file->AttrFile = entry.attrFile;
-  file->FullName = dir.dosPath + std::string(spelledName);
-  file->HostName = dir.hostPath + (dir.hostPath.back() == '/' ? "" : "/") + std::string(spelledName);
+  // Built in place: one allocation each.
+  file->FullName.reserve(dir.dosPath.size() + spelledName.size());
+  file->FullName.append(dir.dosPath).append(spelledName);
+  file->HostName.reserve(dir.hostPath.size() + 1 + spelledName.size());
+  file->HostName.append(dir.hostPath);
+  if (file->HostName.empty() || file->HostName.back() != '/') file->HostName += '/';
+  file->HostName.append(spelledName);
   file->Drive = drive;
   file->HostDirectory = dir.handle;
   file->Context = context;
