@@ -5,6 +5,7 @@
 #include "platform/drive_table.h"
 #include "platform/file_status_internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -81,6 +82,7 @@ struct DirectorySearch::State {
     // Appends up to maxCount matching entries.
     ReturnCode Fill(std::vector<FindEntry>& entries, std::size_t maxCount) {
         entries.clear();
+        entries.reserve(std::min<std::size_t>(maxCount, 64));
         const int fd = dirfd(dir);
         while (!finished && entries.size() < maxCount) {
             errno = 0;
