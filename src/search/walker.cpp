@@ -237,6 +237,7 @@ static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& cou
     }
     s.hooks.EntriesHandled(s);
   }
+  if (readAhead) readAhead->Discard(std::move(listing));
   return true;
 }
 

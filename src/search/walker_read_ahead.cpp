@@ -107,8 +107,17 @@ void DirectoryReadAhead::Reader() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [&] {
-      return shutdown_ || (!waiting_.empty() && readAhead_ < kMostReadAhead && !stop_);
+      return shutdown_ || !discarded_.empty() ||
+             (!waiting_.empty() && readAhead_ < kMostReadAhead && !stop_);
     });
+    if (!discarded_.empty()) {
+      std::vector<DirectoryListing> done;
+      done.swap(discarded_);
+      lock.unlock();
+      done.clear();
+      lock.lock();
+      continue;
+    }
     if (shutdown_) return;
     Node* node = *waiting_.begin();
     waiting_.erase(waiting_.begin());
@@ -124,6 +133,14 @@ void DirectoryReadAhead::Reader() {
     read_.notify_all();
     if (!waiting_.empty()) work_.notify_one();
   }
+}
+
+void DirectoryReadAhead::Discard(DirectoryListing&& listing) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    discarded_.push_back(std::move(listing));
+  }
+  work_.notify_one();
 }
 
 DirectoryListing DirectoryReadAhead::Take(const std::string& hostPath) {

@@ -66,6 +66,8 @@ class DirectoryReadAhead {
   // The listing of a directory the walk has reached; waits while it is being read, reads it
   // at once when no reader has begun it.
   DirectoryListing Take(const std::string& hostPath);
+  // A listing the walk is done with: a reader frees it (the readers allocated it).
+  void Discard(DirectoryListing&& listing);
 
  private:
   struct Node {
@@ -92,6 +94,7 @@ class DirectoryReadAhead {
   std::condition_variable read_;
   std::map<std::string, std::unique_ptr<Node>> nodes_;
   std::set<Node*, ByWalkOrder> waiting_;
+  std::vector<DirectoryListing> discarded_;
   size_t readAhead_ = 0;  // directories read or being read that the walk has not taken
   bool shutdown_ = false;
   std::vector<std::thread> threads_;
