@@ -15,18 +15,15 @@ enum Stream : std::uint64_t { kTreeStream = 1, kFileStream = 2, kTextStream = 3 
 
 const char* const kExtensions[] = {"TXT", "LOG", "MD", "CSV", "C", "H", "INI", "XML", "CFG", "DOC"};
 
-std::string UpperWord(const WordSource& words, SplitMix& random)
-{
+std::string UpperWord(const WordSource& words, SplitMix& random) {
     std::string word(words.Pick(random));
     for (char& c : word)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return word;
 }
 
 // Picks `count` distinct indexes out of `candidates` (a partial Fisher-Yates shuffle).
-std::vector<int> PickDistinct(std::vector<int> candidates, int count, SplitMix& random)
-{
+std::vector<int> PickDistinct(std::vector<int> candidates, int count, SplitMix& random) {
     count = std::min<int>(count, static_cast<int>(candidates.size()));
     for (int i = 0; i < count; ++i) {
         auto j = i + static_cast<int>(random.Below(candidates.size() - i));
@@ -36,14 +33,13 @@ std::vector<int> PickDistinct(std::vector<int> candidates, int count, SplitMix& 
     return candidates;
 }
 
-void PlanDirs(const CorpusShape& shape, const WordSource& words, CorpusPlan& plan)
-{
+void PlanDirs(const CorpusShape& shape, const WordSource& words, CorpusPlan& plan) {
     SplitMix random(DeriveSeed(shape.seed, kTreeStream, 0));
     plan.dirs.push_back({"", 0});
     for (int i = 1; i <= shape.dirCount; ++i) {
         int parent = 0;
         if (i <= shape.maxDepth) {
-            parent = i - 1;  // one chain reaches the deepest level
+            parent = i - 1; // one chain reaches the deepest level
         } else {
             // Half the time go below a recent directory, so that the tree has depth; otherwise
             // anywhere, so that it has breadth.
@@ -62,11 +58,11 @@ void PlanDirs(const CorpusShape& shape, const WordSource& words, CorpusPlan& pla
     }
 }
 
-std::string FileName(int index, const WordSource& words, SplitMix& random)
-{
+std::string FileName(int index, const WordSource& words, SplitMix& random) {
     std::string name = UpperWord(words, random);
     if (random.Chance(1, 3))
-        name += random.Chance(1, 10) ? " " : (random.Chance(1, 2) ? "-" : "_"), name += UpperWord(words, random);
+        name += random.Chance(1, 10) ? " " : (random.Chance(1, 2) ? "-" : "_"),
+            name += UpperWord(words, random);
     char number[24];
     std::snprintf(number, sizeof number, "_%05d.", index);
     name += number;
@@ -76,8 +72,7 @@ std::string FileName(int index, const WordSource& words, SplitMix& random)
 
 } // namespace
 
-bool LookupShape(std::string_view name, CorpusShape& shape)
-{
+bool LookupShape(std::string_view name, CorpusShape& shape) {
     shape = {};
     shape.name = std::string(name);
     if (name == "large") {
@@ -99,8 +94,7 @@ bool LookupShape(std::string_view name, CorpusShape& shape)
     return true;
 }
 
-CorpusPlan BuildPlan(const CorpusShape& shape)
-{
+CorpusPlan BuildPlan(const CorpusShape& shape) {
     const WordSource& words = WordSource::Instance();
     CorpusPlan plan;
     PlanDirs(shape, words, plan);
@@ -112,7 +106,7 @@ CorpusPlan BuildPlan(const CorpusShape& shape)
         const PlannedDir& dir = plan.dirs[random.Below(plan.dirs.size())];
         std::string name = FileName(i, words, random);
         file.path = dir.path.empty() ? name : dir.path + "/" + name;
-        int octave = static_cast<int>(random.Below(6));  // 1-2, 2-4, ... 32-64 KB, evenly
+        int octave = static_cast<int>(random.Below(6)); // 1-2, 2-4, ... 32-64 KB, evenly
         file.size = random.Between(1024ull << octave, (2048ull << octave) - 1);
         file.seed = DeriveSeed(shape.seed, kTextStream, i);
         file.mtime = 1577836800 + static_cast<std::int64_t>(random.Below(5ull * 365 * 86400));
@@ -134,8 +128,7 @@ CorpusPlan BuildPlan(const CorpusShape& shape)
 
     std::vector<int> nonEmpty;
     for (int i = 0; i < shape.fileCount; ++i)
-        if (plan.files[i].size > 0)
-            nonEmpty.push_back(i);
+        if (plan.files[i].size > 0) nonEmpty.push_back(i);
     std::vector<int> rare = PickDistinct(nonEmpty, shape.rareFiles, random);
     for (int k = 0; k < static_cast<int>(rare.size()); ++k)
         plan.files[rare[k]].rare = k < shape.rareExactFiles ? RareCase::Exact

@@ -10,17 +10,17 @@
 namespace qob::bench {
 
 struct CorpusShape {
-    std::string name;           // "large" or "small"
+    std::string name; // "large" or "small"
     std::uint64_t seed = 0;
     int fileCount = 0;
-    int dirCount = 0;           // directories below the corpus root
+    int dirCount = 0; // directories below the corpus root
     int maxDepth = 8;
     int emptyFiles = 0;
-    int bigFiles = 0;           // 1 to 10 MB each; the others are 1 to 64 KB
-    int rareFiles = 0;          // files holding the rare token (some in another case)
-    int rareExactFiles = 0;     // of these, files holding it in its own case
-    int secondRareFiles = 0;    // files holding the second rare token
-    int commonPercent = 85;     // share of non-empty files that surely hold the common word
+    int bigFiles = 0;        // 1 to 10 MB each; the others are 1 to 64 KB
+    int rareFiles = 0;       // files holding the rare token (some in another case)
+    int rareExactFiles = 0;  // of these, files holding it in its own case
+    int secondRareFiles = 0; // files holding the second rare token
+    int commonPercent = 85;  // share of non-empty files that surely hold the common word
 };
 
 // The words the corpus plants; the rest of the text never contains them, in any case.
@@ -32,15 +32,15 @@ inline constexpr std::string_view kCommonWord = "zephyr";
 enum class RareCase : std::uint8_t { None, Exact, Upper, Lower };
 
 struct PlannedDir {
-    std::string path;   // relative to the corpus root, "/"-separated; "" for the root
+    std::string path; // relative to the corpus root, "/"-separated; "" for the root
     int depth = 0;
 };
 
 struct PlannedFile {
-    std::string path;               // relative to the corpus root
-    std::uint64_t size = 0;         // wanted size; the text ends at the first line end past it
-    std::uint64_t seed = 0;         // seed of the file's own text
-    std::int64_t mtime = 0;         // modification time, seconds since 1970
+    std::string path;       // relative to the corpus root
+    std::uint64_t size = 0; // wanted size; the text ends at the first line end past it
+    std::uint64_t seed = 0; // seed of the file's own text
+    std::int64_t mtime = 0; // modification time, seconds since 1970
     bool crlf = false;
     bool finalLineEnd = true;
     bool common = false;
@@ -49,7 +49,7 @@ struct PlannedFile {
 };
 
 struct CorpusPlan {
-    std::vector<PlannedDir> dirs;   // parents before children
+    std::vector<PlannedDir> dirs; // parents before children
     std::vector<PlannedFile> files;
 };
 

@@ -12,25 +12,25 @@ namespace qob::bench {
 namespace {
 
 struct Planted {
-    std::uint64_t offset;   // the word is written at the first word start at or after this byte
+    std::uint64_t offset; // the word is written at the first word start at or after this byte
     std::string_view word;
 };
 
-std::string_view RareSpelling(RareCase rareCase)
-{
+std::string_view RareSpelling(RareCase rareCase) {
     switch (rareCase) {
-    case RareCase::Upper: return "XYLQUORN";
-    case RareCase::Lower: return "xylquorn";
-    default: return kRareToken;
+    case RareCase::Upper:
+        return "XYLQUORN";
+    case RareCase::Lower:
+        return "xylquorn";
+    default:
+        return kRareToken;
     }
 }
 
-std::vector<Planted> PlantWords(const PlannedFile& file, SplitMix& random)
-{
+std::vector<Planted> PlantWords(const PlannedFile& file, SplitMix& random) {
     std::vector<Planted> planted;
     std::uint64_t span = std::max<std::uint64_t>(1, file.size * 3 / 4);
-    if (file.common)
-        planted.push_back({random.Below(span), kCommonWord});
+    if (file.common) planted.push_back({random.Below(span), kCommonWord});
     if (file.rare != RareCase::None)
         for (auto n = random.Between(1, 3); n > 0; --n)
             planted.push_back({random.Below(span), RareSpelling(file.rare)});
@@ -44,11 +44,9 @@ std::vector<Planted> PlantWords(const PlannedFile& file, SplitMix& random)
 
 } // namespace
 
-void MakeFileText(const PlannedFile& file, std::string& out)
-{
+void MakeFileText(const PlannedFile& file, std::string& out) {
     out.clear();
-    if (file.size == 0)
-        return;
+    if (file.size == 0) return;
     out.reserve(file.size + 1024);
     SplitMix random(file.seed);
     const WordSource& words = WordSource::Instance();
@@ -57,15 +55,14 @@ void MakeFileText(const PlannedFile& file, std::string& out)
     std::size_t nextPlanted = 0;
 
     while (out.size() < file.size) {
-        if (random.Chance(1, 40)) {  // a blank line now and then
+        if (random.Chance(1, 40)) { // a blank line now and then
             out += lineEnd;
             continue;
         }
         // Mostly short lines; one in two hundred is longer than 260 bytes.
         auto wordCount = random.Chance(1, 200) ? random.Between(50, 90) : random.Between(3, 14);
         for (std::uint64_t w = 0; w < wordCount; ++w) {
-            if (w > 0)
-                out += random.Chance(1, 12) ? ", " : " ";
+            if (w > 0) out += random.Chance(1, 12) ? ", " : " ";
             if (nextPlanted < planted.size() && planted[nextPlanted].offset <= out.size()) {
                 out += planted[nextPlanted++].word;
             } else if (file.common && random.Chance(1, 3000)) {
@@ -74,12 +71,10 @@ void MakeFileText(const PlannedFile& file, std::string& out)
                 std::string_view word = words.Pick(random);
                 std::size_t at = out.size();
                 out += word;
-                if (w == 0 && random.Chance(1, 3))
-                    out[at] = static_cast<char>(out[at] - 'a' + 'A');
+                if (w == 0 && random.Chance(1, 3)) out[at] = static_cast<char>(out[at] - 'a' + 'A');
             }
         }
-        if (random.Chance(1, 2))
-            out += '.';
+        if (random.Chance(1, 2)) out += '.';
         out += lineEnd;
     }
     // Whatever the last lines did not reach still goes in, on a line of its own.

@@ -22,34 +22,28 @@
 namespace qob::bench {
 namespace {
 
-void PrintUsage(std::FILE* to)
-{
-    std::fprintf(to,
-                 "usage: gencorpus large|small DIR [--threads N]\n"
-                 "       gencorpus tokens\n"
-                 "Writes the benchmark corpus into DIR (created; it must be empty or absent).\n"
-                 "large: about 60,000 files, 1.9 GB; small: about 5,000 files, 150 MB.\n"
-                 "'tokens' prints the planted words without writing anything.\n");
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to, "usage: gencorpus large|small DIR [--threads N]\n"
+                     "       gencorpus tokens\n"
+                     "Writes the benchmark corpus into DIR (created; it must be empty or absent).\n"
+                     "large: about 60,000 files, 1.9 GB; small: about 5,000 files, 150 MB.\n"
+                     "'tokens' prints the planted words without writing anything.\n");
 }
 
-void PrintTokens()
-{
+void PrintTokens() {
     std::printf("rare token: %.*s\n", static_cast<int>(kRareToken.size()), kRareToken.data());
     std::printf("second rare token: %.*s\n", static_cast<int>(kSecondRareToken.size()),
                 kSecondRareToken.data());
     std::printf("common word: %.*s\n", static_cast<int>(kCommonWord.size()), kCommonWord.data());
 }
 
-bool WriteWhole(int fd, const std::string& text)
-{
+bool WriteWhole(int fd, const std::string& text) {
     const char* at = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(fd, at, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         at += n;
         left -= static_cast<std::size_t>(n);
     }
@@ -62,8 +56,7 @@ struct Totals {
     std::atomic<bool> reported{false};
 };
 
-void WriteFiles(const std::string& root, const CorpusPlan& plan, int threads, Totals& totals)
-{
+void WriteFiles(const std::string& root, const CorpusPlan& plan, int threads, Totals& totals) {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         std::string text;
@@ -95,8 +88,7 @@ void WriteFiles(const std::string& root, const CorpusPlan& plan, int threads, To
         thread.join();
 }
 
-int Generate(const CorpusShape& shape, const std::string& root, int threads)
-{
+int Generate(const CorpusShape& shape, const std::string& root, int threads) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (fs::exists(root, error) && !fs::is_empty(root, error)) {
@@ -159,8 +151,7 @@ int Generate(const CorpusShape& shape, const std::string& root, int threads)
 } // namespace
 } // namespace qob::bench
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace qob::bench;
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "tokens") {
@@ -171,7 +162,8 @@ int main(int argc, char** argv)
         PrintUsage(stdout);
         return 0;
     }
-    int threads = static_cast<int>(std::max(1u, std::min(16u, std::thread::hardware_concurrency())));
+    int threads =
+        static_cast<int>(std::max(1u, std::min(16u, std::thread::hardware_concurrency())));
     if (args.size() == 4 && args[2] == "--threads") {
         threads = std::atoi(std::string(args[3]).c_str());
         if (threads < 1 || threads > 256) {

@@ -11,8 +11,7 @@ class SplitMix {
 public:
     explicit SplitMix(std::uint64_t seed) : state(seed) {}
 
-    std::uint64_t Next()
-    {
+    std::uint64_t Next() {
         std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -20,18 +19,18 @@ public:
     }
 
     // A number in [0, bound), bound > 0, without modulo bias (Lemire's multiply and reject).
-    std::uint64_t Below(std::uint64_t bound)
-    {
+    std::uint64_t Below(std::uint64_t bound) {
         for (;;) {
             unsigned __int128 m = static_cast<unsigned __int128>(Next()) * bound;
             auto low = static_cast<std::uint64_t>(m);
-            if (low >= bound || low >= (-bound) % bound)
-                return static_cast<std::uint64_t>(m >> 64);
+            if (low >= bound || low >= (-bound) % bound) return static_cast<std::uint64_t>(m >> 64);
         }
     }
 
     // A number in [low, high], both included.
-    std::uint64_t Between(std::uint64_t low, std::uint64_t high) { return low + Below(high - low + 1); }
+    std::uint64_t Between(std::uint64_t low, std::uint64_t high) {
+        return low + Below(high - low + 1);
+    }
 
     // True in `num` of `den` cases.
     bool Chance(std::uint64_t num, std::uint64_t den) { return Below(den) < num; }
@@ -41,8 +40,7 @@ private:
 };
 
 // A seed for item `index` of stream `stream`, independent of the order items are made in.
-inline std::uint64_t DeriveSeed(std::uint64_t seed, std::uint64_t stream, std::uint64_t index)
-{
+inline std::uint64_t DeriveSeed(std::uint64_t seed, std::uint64_t stream, std::uint64_t index) {
     SplitMix mix(seed ^ (stream * 0xD1B54A32D192ED03ull) ^ (index * 0x8CB92BA72F3D8DD7ull));
     mix.Next();
     return mix.Next();

@@ -9,30 +9,30 @@ namespace qob::bench {
 namespace {
 
 // Short real words take the top ranks, as in any English text.
-const char* const kTopWords[] = {
-    "the", "of", "and", "to", "a", "in", "is", "it", "that", "for", "on", "with", "as", "was",
-    "be", "by", "this", "are", "or", "from", "at", "an", "not", "but", "have", "one", "all",
-    "file", "data", "line", "search", "text", "value", "name", "list", "time", "set", "run"};
+const char* const kTopWords[] = {"the",   "of",   "and",  "to",   "a",    "in",   "is",     "it",
+                                 "that",  "for",  "on",   "with", "as",   "was",  "be",     "by",
+                                 "this",  "are",  "or",   "from", "at",   "an",   "not",    "but",
+                                 "have",  "one",  "all",  "file", "data", "line", "search", "text",
+                                 "value", "name", "list", "time", "set",  "run"};
 
 const char* const kOnsets[] = {"b",  "c",  "d",  "f",  "g",  "h",  "k",  "l",  "m",  "n",
                                "p",  "r",  "s",  "t",  "v",  "w",  "br", "ch", "cl", "cr",
                                "dr", "fl", "fr", "gl", "gr", "pl", "pr", "sc", "sh", "sk",
                                "sl", "sm", "sn", "sp", "st", "sw", "th", "tr", "wh", ""};
 const char* const kVowels[] = {"a", "e", "i", "o", "u", "ai", "ea", "ee", "oo", "ou", "ie", "y"};
-const char* const kCodas[] = {"", "", "", "n", "r", "s", "t", "l", "m", "nd", "st", "ng", "ck", "rt", "ll", "mp"};
+const char* const kCodas[] = {"",  "",   "",   "n",  "r",  "s",  "t",  "l",
+                              "m", "nd", "st", "ng", "ck", "rt", "ll", "mp"};
 
 constexpr int kMadeUpWords = 4000;
 
 } // namespace
 
-const WordSource& WordSource::Instance()
-{
+const WordSource& WordSource::Instance() {
     static const WordSource source;
     return source;
 }
 
-WordSource::WordSource()
-{
+WordSource::WordSource() {
     words.assign(std::begin(kTopWords), std::end(kTopWords));
     std::set<std::string> seen(words.begin(), words.end());
     SplitMix random(0x0DDBA11C0FFEEull);
@@ -44,8 +44,7 @@ WordSource::WordSource()
             word += kVowels[random.Below(std::size(kVowels))];
             word += kCodas[random.Below(std::size(kCodas))];
         }
-        if (word.size() >= 2 && seen.insert(word).second)
-            words.push_back(word);
+        if (word.size() >= 2 && seen.insert(word).second) words.push_back(word);
     }
     // Zipf-like weights: rank r gets about 1/(r + 10).
     std::uint64_t sum = 0;
@@ -55,8 +54,7 @@ WordSource::WordSource()
     }
 }
 
-std::string_view WordSource::Pick(SplitMix& random) const
-{
+std::string_view WordSource::Pick(SplitMix& random) const {
     std::uint64_t r = random.Below(cumulative.back());
     auto at = std::upper_bound(cumulative.begin(), cumulative.end(), r) - cumulative.begin();
     return words[at];

@@ -22,7 +22,7 @@ private:
     WordSource();
 
     std::vector<std::string> words;
-    std::vector<std::uint64_t> cumulative;  // running sum of the words' weights
+    std::vector<std::uint64_t> cumulative; // running sum of the words' weights
 };
 
 } // namespace qob::bench

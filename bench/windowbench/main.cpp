@@ -39,14 +39,16 @@ constexpr double kStallLimitMs = 50.0;
 
 struct Options {
     int lines = 1000000;
-    int trickle = 2000;  // lines added one by one after the million, 0.5 ms apart
+    int trickle = 2000; // lines added one by one after the million, 0.5 ms apart
 };
 
 Options ParseOptions(int argc, char* argv[]) {
     Options o;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--lines") && i + 1 < argc) o.lines = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--trickle") && i + 1 < argc) o.trickle = std::max(0, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--lines") && i + 1 < argc)
+            o.lines = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--trickle") && i + 1 < argc)
+            o.trickle = std::max(0, std::atoi(argv[++i]));
     }
     return o;
 }
@@ -54,9 +56,16 @@ Options ParseOptions(int argc, char* argv[]) {
 // Line i of a content search's output: a file name line, the hit description and a hit line.
 void LineText(int i, char* text, size_t size) {
     switch (i % 3) {
-        case 0: std::snprintf(text, size, "C:\\PROJECTS\\DIR%03d\\SUB%02d\\FILE%07d.TXT", i % 997, i % 61, i); break;
-        case 1: std::snprintf(text, size, "Line:  %6d  searched for: needle", i % 5000 + 1); break;
-        default: std::snprintf(text, size, "=> %4d %3d the needle sits in this line of text %d", i % 900, i % 70, i);
+    case 0:
+        std::snprintf(text, size, "C:\\PROJECTS\\DIR%03d\\SUB%02d\\FILE%07d.TXT", i % 997, i % 61,
+                      i);
+        break;
+    case 1:
+        std::snprintf(text, size, "Line:  %6d  searched for: needle", i % 5000 + 1);
+        break;
+    default:
+        std::snprintf(text, size, "=> %4d %3d the needle sits in this line of text %d", i % 900,
+                      i % 70, i);
     }
 }
 
@@ -73,7 +82,8 @@ struct PhaseResult {
     size_t ticks = 0;
 };
 
-PhaseResult RunPhase(ResultList& results, ResultListModel& model, const std::function<void()>& work) {
+PhaseResult RunPhase(ResultList& results, ResultListModel& model,
+                     const std::function<void()>& work) {
     std::vector<double> gaps;
     gaps.reserve(100000);
     QElapsedTimer clock;
@@ -88,7 +98,8 @@ PhaseResult RunPhase(ResultList& results, ResultListModel& model, const std::fun
         const qint64 now = clock.nsecsElapsed();
         gaps.push_back(static_cast<double>(now - lastTick) / 1e6);
         if (std::getenv("QOB_BENCH_TRACE") && gaps.back() > 10)
-            std::fprintf(stderr, "gap %.1f ms at %.0f ms, %d rows shown\n", gaps.back(), now / 1e6, model.rowCount());
+            std::fprintf(stderr, "gap %.1f ms at %.0f ms, %d rows shown\n", gaps.back(), now / 1e6,
+                         model.rowCount());
         lastTick = now;
     });
     QTimer watch;
@@ -96,7 +107,8 @@ PhaseResult RunPhase(ResultList& results, ResultListModel& model, const std::fun
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!done || model.rowCount() != results.Count()) return;
         if (!shownAt) shownAt = clock.nsecsElapsed();
-        if (clock.nsecsElapsed() - shownAt > 300'000'000) QApplication::exit(0);  // quit() would close the windows
+        if (clock.nsecsElapsed() - shownAt > 300'000'000)
+            QApplication::exit(0); // quit() would close the windows
     });
     heartbeat.start();
     watch.start();
@@ -119,11 +131,12 @@ PhaseResult RunPhase(ResultList& results, ResultListModel& model, const std::fun
 }
 
 void Print(const char* name, const PhaseResult& r) {
-    std::printf("%-26s worker %6.0f ms, all shown %6.0f ms, %6zu ticks, longest stall %5.1f ms, 99th pct %5.2f ms\n",
+    std::printf("%-26s worker %6.0f ms, all shown %6.0f ms, %6zu ticks, longest stall %5.1f ms, "
+                "99th pct %5.2f ms\n",
                 name, r.workerMs, r.shownMs, r.ticks, r.maxGapMs, r.p99GapMs);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -183,7 +196,8 @@ int main(int argc, char* argv[]) {
     view->viewport()->repaint();
     const double scrollMs = static_cast<double>(scroll.nsecsElapsed()) / 1e6;
     QScrollBar* bar = view->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum() && view->currentIndex().row() == model.rowCount() - 1;
+    const bool atEnd =
+        bar->value() == bar->maximum() && view->currentIndex().row() == model.rowCount() - 1;
     scroll.restart();
     bar->setValue(0);
     view->viewport()->repaint();
@@ -208,7 +222,8 @@ int main(int argc, char* argv[]) {
     std::printf("scroll to the end (Ctrl+End) %.1f ms%s, back to the top %.1f ms\n", scrollMs,
                 atEnd ? "" : " (the end was NOT reached)", topMs);
     const bool met = longest <= kStallLimitMs && atEnd;
-    std::printf("longest stall %.1f ms, limit %.0f ms: %s\n", longest, kStallLimitMs, met ? "target met" : "target NOT met");
+    std::printf("longest stall %.1f ms, limit %.0f ms: %s\n", longest, kStallLimitMs,
+                met ? "target met" : "target NOT met");
     SetMessageResponder({});
     return met ? 0 : 1;
 }

@@ -14,7 +14,7 @@ namespace {
 std::mutex beepMutex;
 BeepRecord record;
 
-}  // namespace
+} // namespace
 
 void Beep(unsigned hertz, unsigned milliseconds) {
     {
@@ -40,4 +40,4 @@ void ResetRecordedBeeps() {
     record = {};
 }
 
-}  // namespace qob
+} // namespace qob

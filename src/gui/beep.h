@@ -18,4 +18,4 @@ struct BeepRecord {
 BeepRecord RecordedBeeps();
 void ResetRecordedBeeps();
 
-}  // namespace qob
+} // namespace qob

@@ -5,7 +5,9 @@
 
 namespace qob {
 
-void SetControlId(QObject* control, int id) { control->setProperty(kControlIdProperty, id); }
+void SetControlId(QObject* control, int id) {
+    control->setProperty(kControlIdProperty, id);
+}
 
 int ControlId(const QObject* control) {
     QVariant v = control->property(kControlIdProperty);
@@ -27,8 +29,9 @@ QWidget* FindControl(const QWidget* parent, int id) {
 
 bool EnableControl(const QWidget* parent, int id, bool on) {
     QList<QWidget*> found = FindControls(parent, id);
-    for (QWidget* w : found) w->setEnabled(on);
+    for (QWidget* w : found)
+        w->setEnabled(on);
     return !found.isEmpty();
 }
 
-}  // namespace qob
+} // namespace qob

@@ -18,8 +18,7 @@ QList<QWidget*> FindControls(const QWidget* parent, int id);
 
 // The first descendant with this id (of the given type), or nullptr.
 QWidget* FindControl(const QWidget* parent, int id);
-template <class T>
-T* FindControl(const QWidget* parent, int id) {
+template <class T> T* FindControl(const QWidget* parent, int id) {
     for (QWidget* w : FindControls(parent, id))
         if (T* t = qobject_cast<T*>(w)) return t;
     return nullptr;
@@ -29,4 +28,4 @@ T* FindControl(const QWidget* parent, int id) {
 // there is none.
 bool EnableControl(const QWidget* parent, int id, bool on);
 
-}  // namespace qob
+} // namespace qob

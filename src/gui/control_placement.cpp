@@ -20,7 +20,7 @@ void Place(QWidget* control, int parentHeight) {
     control->setGeometry(top);
 }
 
-}  // namespace
+} // namespace
 
 void SetDialogRect(QWidget* control, const DialogUnits& units, int x, int y, int cx, int cy,
                    Anchor anchor) {
@@ -40,4 +40,4 @@ void PlaceChildren(QWidget* parent) {
         if (auto* w = qobject_cast<QWidget*>(child)) Place(w, parent->height());
 }
 
-}  // namespace qob
+} // namespace qob

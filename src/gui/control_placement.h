@@ -10,8 +10,8 @@
 namespace qob {
 
 enum class Anchor {
-    Whole,    // the control fills its rectangle
-    TopPart,  // a drop-down box: the rectangle includes its list; the control takes its top part
+    Whole,   // the control fills its rectangle
+    TopPart, // a drop-down box: the rectangle includes its list; the control takes its top part
 };
 
 // Records the control's rectangle (dialog units) and places it at once.
@@ -24,4 +24,4 @@ BottomUpRect PlacedRect(const QWidget* control);
 // Moves every child with a recorded rectangle to its place for the parent's current height.
 void PlaceChildren(QWidget* parent);
 
-}  // namespace qob
+} // namespace qob

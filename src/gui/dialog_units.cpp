@@ -14,7 +14,9 @@ DialogUnits MeasureDialogUnits(const QFont& font) {
     return units;
 }
 
-DialogUnits MeasureDefaultDialogUnits() { return MeasureDialogUnits(QApplication::font()); }
+DialogUnits MeasureDefaultDialogUnits() {
+    return MeasureDialogUnits(QApplication::font());
+}
 
 BottomUpRect DialogToPixels(const DialogUnits& units, int x, int y, int cx, int cy) {
     return {x * units.charWidth / 4, y * units.charHeight / 8, cx * units.charWidth / 4,
@@ -29,4 +31,4 @@ BottomUpRect ToBottomUp(const QRect& rect, int parentHeight) {
     return {rect.x(), parentHeight - rect.y() - rect.height(), rect.width(), rect.height()};
 }
 
-}  // namespace qob
+} // namespace qob

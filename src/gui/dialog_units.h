@@ -34,4 +34,4 @@ BottomUpRect DialogToPixels(const DialogUnits& units, int x, int y, int cx, int 
 QRect ToTopDown(const BottomUpRect& rect, int parentHeight);
 BottomUpRect ToBottomUp(const QRect& rect, int parentHeight);
 
-}  // namespace qob
+} // namespace qob

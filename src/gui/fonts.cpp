@@ -2,8 +2,8 @@
 #include "gui/fonts.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace qob {
@@ -14,8 +14,10 @@ QStringList StandIns(const QString& face) {
     const QString f = face.toLower();
     if (f == "courier" || f == "system monospaced" || f == "system vio")
         return {face, "Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"};
-    if (f == "helv" || f == "helvetica") return {face, "Helvetica", "Liberation Sans", "DejaVu Sans"};
-    if (f == "tms rmn" || f == "times new roman") return {face, "Times New Roman", "Liberation Serif", "DejaVu Serif"};
+    if (f == "helv" || f == "helvetica")
+        return {face, "Helvetica", "Liberation Sans", "DejaVu Sans"};
+    if (f == "tms rmn" || f == "times new roman")
+        return {face, "Times New Roman", "Liberation Serif", "DejaVu Serif"};
     if (f == "system proportional") return {face, "DejaVu Sans", "Liberation Sans"};
     return {face};
 }
@@ -25,14 +27,15 @@ bool Monospaced(const QString& face) {
     return f == "courier" || f == "system monospaced" || f == "system vio";
 }
 
-}  // namespace
+} // namespace
 
 QFont FontFromNameSize(const QString& nameSize) {
     const qsizetype dot = nameSize.indexOf('.');
     bool ok = false;
     const int points = dot > 0 ? nameSize.left(dot).toInt(&ok) : 0;
     const QString face = dot >= 0 ? nameSize.mid(dot + 1) : nameSize;
-    QFont font = Monospaced(face) ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QApplication::font();
+    QFont font = Monospaced(face) ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                  : QApplication::font();
     const QStringList families = QFontDatabase::families();
     for (const QString& name : StandIns(face)) {
         if (families.contains(name, Qt::CaseInsensitive)) {
@@ -64,6 +67,8 @@ QFont FontFromAttrs(const FontAttrs& attrs) {
     return font;
 }
 
-FontAttrs DefaultListFont() { return AttrsFromFont(FontFromNameSize("10.System Monospaced")); }
+FontAttrs DefaultListFont() {
+    return AttrsFromFont(FontFromNameSize("10.System Monospaced"));
+}
 
-}  // namespace qob
+} // namespace qob

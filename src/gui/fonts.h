@@ -21,4 +21,4 @@ QFont FontFromAttrs(const FontAttrs& attrs);
 // The result list's font when none is stored: the host's stand-in for "System Monospaced".
 FontAttrs DefaultListFont();
 
-}  // namespace qob
+} // namespace qob

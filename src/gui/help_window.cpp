@@ -23,7 +23,8 @@ bool HelpLibrary::Parse(const QString& text) {
     titles_.clear();
     auto it = marker.globalMatch(text);
     QList<QRegularExpressionMatch> matches;
-    while (it.hasNext()) matches.append(it.next());
+    while (it.hasNext())
+        matches.append(it.next());
     for (int i = 0; i < matches.size(); ++i) {
         const auto& m = matches[i];
         qsizetype start = m.capturedEnd();
@@ -44,8 +45,10 @@ HelpWindow::HelpWindow(HelpLibrary library, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (url.scheme() == "panel") ShowPanel(url.path().toInt());
-        else if (url.scheme() == "index") ShowIndex();
+        if (url.scheme() == "panel")
+            ShowPanel(url.path().toInt());
+        else if (url.scheme() == "index")
+            ShowIndex();
     });
     resize(560, 480);
 }
@@ -68,7 +71,9 @@ bool HelpWindow::ShowPanel(int panel) {
 void HelpWindow::ShowIndex() {
     QString html = "<h2>Help index</h2><ul>";
     for (int panel : library_.Panels())
-        html += QString("<li><a href=\"panel:%1\">%2</a></li>").arg(panel).arg(library_.Title(panel).toHtmlEscaped());
+        html += QString("<li><a href=\"panel:%1\">%2</a></li>")
+                    .arg(panel)
+                    .arg(library_.Title(panel).toHtmlEscaped());
     html += "</ul>";
     current_ = -1;
     browser_->setHtml(html);
@@ -78,4 +83,4 @@ void HelpWindow::ShowIndex() {
     activateWindow();
 }
 
-}  // namespace qob
+} // namespace qob

@@ -53,4 +53,4 @@ private:
     int current_ = -1;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -21,7 +21,7 @@ struct PendingCall {
     bool abandoned = false;
 };
 
-}  // namespace
+} // namespace
 
 bool IsMainThread() {
     QCoreApplication* app = QCoreApplication::instance();
@@ -62,7 +62,7 @@ bool RunOnMainThread(const std::function<void()>& fn) {
         Qt::QueuedConnection);
     std::unique_lock lock(callMutex);
     callDone.wait(lock, [&] { return call->done || closed; });
-    if (!call->done) call->abandoned = true;  // fn refers to the caller's frame: never run it now
+    if (!call->done) call->abandoned = true; // fn refers to the caller's frame: never run it now
     return call->done;
 }
 
@@ -77,4 +77,4 @@ void OpenMainThreadCalls() {
     closed = false;
 }
 
-}  // namespace qob
+} // namespace qob

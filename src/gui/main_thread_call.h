@@ -20,8 +20,7 @@ void PostToMainThread(std::function<void()> fn);
 bool RunOnMainThread(const std::function<void()>& fn);
 
 // The same with a result; empty when fn could not run.
-template <class T>
-std::optional<T> CallOnMainThread(const std::function<T()>& fn) {
+template <class T> std::optional<T> CallOnMainThread(const std::function<T()>& fn) {
     std::optional<T> result;
     RunOnMainThread([&] { result = fn(); });
     return result;
@@ -30,8 +29,7 @@ std::optional<T> CallOnMainThread(const std::function<T()>& fn) {
 // Carries the latest of a stream of values to the main thread without waiting (status texts,
 // counters): while one update is on its way, later values replace it, so a fast worker never
 // floods the window. apply runs on the main thread.
-template <class T>
-class LatestOnMainThread {
+template <class T> class LatestOnMainThread {
 public:
     explicit LatestOnMainThread(std::function<void(const T&)> apply)
         : state_(std::make_shared<State>()) {
@@ -71,4 +69,4 @@ void CloseMainThreadCalls();
 // For a fresh start after CloseMainThreadCalls (tests run several windows in one process).
 void OpenMainThreadCalls();
 
-}  // namespace qob
+} // namespace qob

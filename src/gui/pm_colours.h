@@ -8,7 +8,7 @@ namespace qob {
 enum PmColour : int {
     kClrWhite = -2,
     kClrBlack = -1,
-    kClrBackground = 0,  // the default window background
+    kClrBackground = 0, // the default window background
     kClrBlue = 1,
     kClrRed = 2,
     kClrPink = 3,
@@ -29,4 +29,4 @@ enum PmColour : int {
 // The colour of an index; kClrBackground and unknown indexes give the window background.
 QColor ColourOf(int index);
 
-}  // namespace qob
+} // namespace qob

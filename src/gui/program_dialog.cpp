@@ -16,10 +16,11 @@ namespace {
 
 std::function<void(int)> helpHandler;
 
-}  // namespace
+} // namespace
 
 ProgramDialog::ProgramDialog(int id, QWidget* reference, PlaceMode mode)
-    : QDialog(reference ? reference->window() : nullptr), id_(id), reference_(reference), mode_(mode) {
+    : QDialog(reference ? reference->window() : nullptr), id_(id), reference_(reference),
+      mode_(mode) {
     SetControlId(this, id);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &ProgramDialog::ShowHelp);
@@ -41,7 +42,9 @@ void ProgramDialog::AlarmAndFocus(int controlId) {
     if (QWidget* control = FindControl(this, controlId)) control->setFocus();
 }
 
-void ProgramDialog::SetHelpHandler(std::function<void(int)> handler) { helpHandler = std::move(handler); }
+void ProgramDialog::SetHelpHandler(std::function<void(int)> handler) {
+    helpHandler = std::move(handler);
+}
 
 void ProgramDialog::ShowHelp() {
     if (helpHandler) helpHandler(id_);
@@ -79,4 +82,4 @@ void ProgramDialog::reject() {
     QDialog::reject();
 }
 
-}  // namespace qob
+} // namespace qob

@@ -54,4 +54,4 @@ private:
     bool closingByCommand_ = false;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -14,21 +14,30 @@ MessageResponder responder;
 
 QMessageBox::StandardButton ToQt(MessageButton b) {
     switch (b) {
-        case MessageButton::Ok: return QMessageBox::Ok;
-        case MessageButton::Cancel: return QMessageBox::Cancel;
-        case MessageButton::Yes: return QMessageBox::Yes;
-        case MessageButton::No: return QMessageBox::No;
+    case MessageButton::Ok:
+        return QMessageBox::Ok;
+    case MessageButton::Cancel:
+        return QMessageBox::Cancel;
+    case MessageButton::Yes:
+        return QMessageBox::Yes;
+    case MessageButton::No:
+        return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
 
 MessageButton FromQt(int b, const MessageBox& box) {
     switch (b) {
-        case QMessageBox::Ok: return MessageButton::Ok;
-        case QMessageBox::Cancel: return MessageButton::Cancel;
-        case QMessageBox::Yes: return MessageButton::Yes;
-        case QMessageBox::No: return MessageButton::No;
-        default: return box.buttons == MessageButtons::Ok ? MessageButton::Ok : MessageButton::Cancel;
+    case QMessageBox::Ok:
+        return MessageButton::Ok;
+    case QMessageBox::Cancel:
+        return MessageButton::Cancel;
+    case QMessageBox::Yes:
+        return MessageButton::Yes;
+    case QMessageBox::No:
+        return MessageButton::No;
+    default:
+        return box.buttons == MessageButtons::Ok ? MessageButton::Ok : MessageButton::Cancel;
     }
 }
 
@@ -38,20 +47,34 @@ MessageButton ShowOnMainThread(const MessageBox& box, QWidget* owner) {
     dialog.setWindowTitle(QString::fromLocal8Bit(box.caption.data(), int(box.caption.size())));
     dialog.setText(QString::fromLocal8Bit(box.text.data(), int(box.text.size())));
     switch (box.icon) {
-        case MessageIcon::Exclamation:
-        case MessageIcon::Warning: dialog.setIcon(QMessageBox::Warning); break;
-        case MessageIcon::Question: dialog.setIcon(QMessageBox::Question); break;
-        case MessageIcon::Information: dialog.setIcon(QMessageBox::Information); break;
-        case MessageIcon::Critical: dialog.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Exclamation:
+    case MessageIcon::Warning:
+        dialog.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Question:
+        dialog.setIcon(QMessageBox::Question);
+        break;
+    case MessageIcon::Information:
+        dialog.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Critical:
+        dialog.setIcon(QMessageBox::Critical);
+        break;
     }
     QMessageBox::StandardButtons buttons;
     switch (box.buttons) {
-        case MessageButtons::Ok: buttons = QMessageBox::Ok; break;
-        case MessageButtons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-        case MessageButtons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
-        case MessageButtons::YesNoCancel:
-            buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-            break;
+    case MessageButtons::Ok:
+        buttons = QMessageBox::Ok;
+        break;
+    case MessageButtons::OkCancel:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MessageButtons::YesNo:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case MessageButtons::YesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
     }
     dialog.setStandardButtons(buttons);
     if (BoxOffers(box.buttons, box.defaultButton)) dialog.setDefaultButton(ToQt(box.defaultButton));
@@ -59,9 +82,11 @@ MessageButton ShowOnMainThread(const MessageBox& box, QWidget* owner) {
     return FromQt(dialog.exec(), box);
 }
 
-}  // namespace
+} // namespace
 
-MessageButton QtMessageService::Show(const MessageBox& box) { return ShowMessageBox(box, nullptr); }
+MessageButton QtMessageService::Show(const MessageBox& box) {
+    return ShowMessageBox(box, nullptr);
+}
 
 void QtMessageService::Beep(int frequencyHz, int durationMs) {
     qob::Beep(static_cast<unsigned>(frequencyHz), static_cast<unsigned>(durationMs));
@@ -72,12 +97,15 @@ QtMessageService& WindowMessages() {
     return service;
 }
 
-void SetMessageResponder(MessageResponder r) { responder = std::move(r); }
+void SetMessageResponder(MessageResponder r) {
+    responder = std::move(r);
+}
 
 MessageButton ShowMessageBox(const MessageBox& box, QWidget* owner) {
-    MessageButton answer = box.buttons == MessageButtons::Ok ? MessageButton::Ok : MessageButton::Cancel;
+    MessageButton answer =
+        box.buttons == MessageButtons::Ok ? MessageButton::Ok : MessageButton::Cancel;
     RunOnMainThread([&] { answer = ShowOnMainThread(box, owner); });
     return answer;
 }
 
-}  // namespace qob
+} // namespace qob

@@ -28,4 +28,4 @@ void SetMessageResponder(MessageResponder responder);
 // A box with a title of its own (start-up, exit and help boxes), owned by owner or the desktop.
 MessageButton ShowMessageBox(const MessageBox& box, QWidget* owner);
 
-}  // namespace qob
+} // namespace qob

@@ -8,15 +8,22 @@
 namespace qob {
 namespace {
 
-QString Text(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
+QString Text(std::string_view s) {
+    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
+}
 
-}  // namespace
+} // namespace
 
-void QtWindowServices::SetWaitPointer() { qob::SetWaitPointer(); }
+void QtWindowServices::SetWaitPointer() {
+    qob::SetWaitPointer();
+}
 
-void QtWindowServices::RestorePointer() { qob::RestorePointer(); }
+void QtWindowServices::RestorePointer() {
+    qob::RestorePointer();
+}
 
-bool QtWindowServices::EnableByTitle(std::string_view dialogTitle, std::string_view controlText, bool on) {
+bool QtWindowServices::EnableByTitle(std::string_view dialogTitle, std::string_view controlText,
+                                     bool on) {
     return qob::EnableByTitle(Text(dialogTitle), Text(controlText), on);
 }
 
@@ -25,4 +32,4 @@ QtWindowServices& WindowServicesOfWindows() {
     return services;
 }
 
-}  // namespace qob
+} // namespace qob

@@ -10,10 +10,11 @@ class QtWindowServices : public WindowServices {
 public:
     void SetWaitPointer() override;
     void RestorePointer() override;
-    bool EnableByTitle(std::string_view dialogTitle, std::string_view controlText, bool on) override;
+    bool EnableByTitle(std::string_view dialogTitle, std::string_view controlText,
+                       bool on) override;
 };
 
 // The services the windows install for the engine.
 QtWindowServices& WindowServicesOfWindows();
 
-}  // namespace qob
+} // namespace qob

@@ -12,7 +12,7 @@ namespace {
 // More queued changes than this are handed over as one reset.
 constexpr size_t kResetThreshold = 2000;
 
-}  // namespace
+} // namespace
 
 ResultListModel::ResultListModel(ResultList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list) {
@@ -23,7 +23,9 @@ ResultListModel::ResultListModel(ResultList& list, QObject* parent)
     timer_.start(kBatchMs, this);
 }
 
-ResultListModel::~ResultListModel() { list_.RemoveObserver(this); }
+ResultListModel::~ResultListModel() {
+    list_.RemoveObserver(this);
+}
 
 int ResultListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownCount_;
@@ -86,8 +88,10 @@ void ResultListModel::LineSelected(int index, bool enter) {
 }
 
 void ResultListModel::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == timer_.timerId()) Flush();
-    else QAbstractListModel::timerEvent(event);
+    if (event->timerId() == timer_.timerId())
+        Flush();
+    else
+        QAbstractListModel::timerEvent(event);
 }
 
 void ResultListModel::NoteLengths(int first, int count) {
@@ -151,4 +155,4 @@ void ResultListModel::Flush() {
     TakeLongest();
 }
 
-}  // namespace qob
+} // namespace qob

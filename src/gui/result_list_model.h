@@ -46,7 +46,7 @@ private:
         Kind kind;
         int first;
         int count;
-        int countAfter;  // the list's line count once this change is made
+        int countAfter; // the list's line count once this change is made
     };
 
     void LinesInserted(int first, int count) override;
@@ -63,11 +63,11 @@ private:
     ResultList& list_;
     std::mutex queueMutex_;
     std::vector<Change> queue_;
-    int trackedCount_ = 0;  // the list's count as the notifications tell it (under the list's lock)
-    int shownCount_ = 0;    // the rows the views know of
-    int longestLine_ = 0;              // as the views know it
-    std::atomic<int> longestSeen_{0};  // as the changes tell it
+    int trackedCount_ = 0; // the list's count as the notifications tell it (under the list's lock)
+    int shownCount_ = 0;   // the rows the views know of
+    int longestLine_ = 0;  // as the views know it
+    std::atomic<int> longestSeen_{0}; // as the changes tell it
     QBasicTimer timer_;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -29,7 +29,8 @@ ResultListView::ResultListView(QWidget* parent) : QTableView(parent) {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     FitRowHeight();
-    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) { emit LineEnter(index.row()); });
+    connect(this, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { emit LineEnter(index.row()); });
 }
 
 void ResultListView::SetResultModel(ResultListModel* model) {
@@ -100,14 +101,17 @@ void ResultListView::OnListSelected(int index, bool enter) {
     if (enter) emit LineEnter(index);
 }
 
-void ResultListView::FitRowHeight() { verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 1); }
+void ResultListView::FitRowHeight() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 1);
+}
 
 void ResultListView::Widen() {
     // The one column is as wide as the longest line so far, and at least as wide as the view.
     if (!model() || model()->columnCount() < 1) return;
     const int longest = model_ ? model_->LongestLine() : 0;
-    const int width = std::max(longest * fontMetrics().horizontalAdvance('M') + 8, viewport()->width());
+    const int width =
+        std::max(longest * fontMetrics().horizontalAdvance('M') + 8, viewport()->width());
     if (horizontalHeader()->sectionSize(0) != width) horizontalHeader()->resizeSection(0, width);
 }
 
-}  // namespace qob
+} // namespace qob

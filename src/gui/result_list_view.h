@@ -43,4 +43,4 @@ private:
     bool selectingForList_ = false;
 };
 
-}  // namespace qob
+} // namespace qob

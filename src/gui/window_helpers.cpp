@@ -27,7 +27,7 @@ QString WindowText(const QWidget* w) {
     return w->windowTitle();
 }
 
-}  // namespace
+} // namespace
 
 void SetWaitPointer() {
     RunOnMainThread([] {
@@ -55,7 +55,8 @@ void CheckBoxColour(QWidget* dialog, int controlId) {
         auto* box = FindControl<QCheckBox>(dialog, controlId);
         if (!box) return;
         QPalette palette = box->palette();
-        palette.setColor(QPalette::WindowText, box->isChecked() ? QColor(0, 146, 85) : QColor(226, 5, 5));
+        palette.setColor(QPalette::WindowText,
+                         box->isChecked() ? QColor(0, 146, 85) : QColor(226, 5, 5));
         palette.setColor(QPalette::ButtonText, palette.color(QPalette::WindowText));
         box->setPalette(palette);
     });
@@ -78,7 +79,8 @@ bool EnableByTitle(const QString& dialogTitle, const QString& controlText, bool 
     return done;
 }
 
-QPoint PlacedPosition(const QSize& screen, const QRect& reference, const QSize& dialog, PlaceMode mode) {
+QPoint PlacedPosition(const QSize& screen, const QRect& reference, const QSize& dialog,
+                      PlaceMode mode) {
     // Counted from the screen's lower edge, as the placement rules are given.
     const int refY = screen.height() - reference.y() - reference.height();
     int x = 0, y = 0;
@@ -96,7 +98,9 @@ QPoint PlacedPosition(const QSize& screen, const QRect& reference, const QSize& 
     return QPoint(x, screen.height() - y - dialog.height());
 }
 
-void SetSavedMainPlace(std::function<QRect()> source) { savedMainPlace = std::move(source); }
+void SetSavedMainPlace(std::function<QRect()> source) {
+    savedMainPlace = std::move(source);
+}
 
 void PlaceDialog(QWidget* dialog, QWidget* reference, PlaceMode mode) {
     RunOnMainThread([&] {
@@ -114,4 +118,4 @@ void PlaceDialog(QWidget* dialog, QWidget* reference, PlaceMode mode) {
     });
 }
 
-}  // namespace qob
+} // namespace qob

@@ -29,11 +29,12 @@ bool EnableByTitle(const QString& dialogTitle, const QString& controlText, bool 
 enum class PlaceMode { CentreOnReference = 1, CentreOnSavedMain = 2, AlignTopLeft = 3 };
 
 // The dialog's new top-left corner for a reference rectangle and screen size (top-down pixels).
-QPoint PlacedPosition(const QSize& screen, const QRect& reference, const QSize& dialog, PlaceMode mode);
+QPoint PlacedPosition(const QSize& screen, const QRect& reference, const QSize& dialog,
+                      PlaceMode mode);
 
 // The saved main window place (top-down pixels) used by mode 2; the program sets it.
 void SetSavedMainPlace(std::function<QRect()> source);
 
 void PlaceDialog(QWidget* dialog, QWidget* reference, PlaceMode mode);
 
-}  // namespace qob
+} // namespace qob

@@ -170,7 +170,8 @@ ReturnCode OpenListedFileForReading(int directoryFd, const std::string& hostPath
     if (file.IsOpen()) file.Close();
     size = 0;
     const std::size_t slash = hostPath.find_last_of('/');
-    const bool relative = directoryFd >= 0 && slash != std::string::npos && slash + 1 < hostPath.size();
+    const bool relative =
+        directoryFd >= 0 && slash != std::string::npos && slash + 1 < hostPath.size();
     // O_NONBLOCK: should the name have turned into a FIFO meanwhile, the open must not hang. It
     // changes nothing for a regular file, so it stays set.
     constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;

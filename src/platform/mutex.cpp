@@ -12,8 +12,9 @@ std::atomic<long long> gPauseMs{1000};
 ReturnCode Mutex::Request(std::uint32_t timeoutMs) {
     if (timeoutMs == SEM_INDEFINITE_WAIT)
         mutex_.lock();
-    else if (timeoutMs == SEM_IMMEDIATE_RETURN ? !mutex_.try_lock()
-                                               : !mutex_.try_lock_for(std::chrono::milliseconds(timeoutMs)))
+    else if (timeoutMs == SEM_IMMEDIATE_RETURN
+                 ? !mutex_.try_lock()
+                 : !mutex_.try_lock_for(std::chrono::milliseconds(timeoutMs)))
         return ERROR_TIMEOUT;
     const std::thread::id self = std::this_thread::get_id();
     if (owner_.load() == self) {

@@ -27,82 +27,82 @@ struct SummaryTable;
 
 // One candidate file as the walker hands it over.
 struct ContentJob {
-  std::string FileName;  // full DOS name, as the result line shows it
-  std::string HostPath;  // host path to open; empty = resolve FileName
-  uint64_t Size = 0;     // cbFile
-  uint64_t Alloc = 0;    // cbFileAlloc
-  std::string SizeText;   // digit-grouped size (when the size is compared)
-  std::string AllocText;  // digit-grouped allocated size
-  uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
-           CreateTime = 0;
-  int16_t Not83 = 0;
-  // The walker listed the host path as a regular file (or a link to one) just now.
-  bool ListedRegular = false;
-  // Its directory, kept open by the walker (the file is opened relative to it).
-  std::shared_ptr<const platform::DirectoryHandle> Directory;
-  // The walker's record of the entry, when the walker handed it over.
-  std::shared_ptr<const FoundFile> Found;
-  // Scheduler bookkeeping.
-  uint32_t MemoryKB = 0;
-  bool BigFile = false;
+    std::string FileName;  // full DOS name, as the result line shows it
+    std::string HostPath;  // host path to open; empty = resolve FileName
+    uint64_t Size = 0;     // cbFile
+    uint64_t Alloc = 0;    // cbFileAlloc
+    std::string SizeText;  // digit-grouped size (when the size is compared)
+    std::string AllocText; // digit-grouped allocated size
+    uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
+             CreateTime = 0;
+    int16_t Not83 = 0;
+    // The walker listed the host path as a regular file (or a link to one) just now.
+    bool ListedRegular = false;
+    // Its directory, kept open by the walker (the file is opened relative to it).
+    std::shared_ptr<const platform::DirectoryHandle> Directory;
+    // The walker's record of the entry, when the walker handed it over.
+    std::shared_ptr<const FoundFile> Found;
+    // Scheduler bookkeeping.
+    uint32_t MemoryKB = 0;
+    bool BigFile = false;
 };
 
 // What every content search of one search run reads and writes. The records are read only.
 struct ContentSearchEnv {
-  const TextSearchSpec* Spec = nullptr;
-  const WorkingOptions* Options = nullptr;
-  const MetaCharSet* Meta = nullptr;
-  const ExtSearchOptions* Ext = nullptr;
-  SearchRun* Run = nullptr;
-  ResultList* Results = nullptr;
-  MessageService* Messages = nullptr;
-  SummaryTable* Summary = nullptr;
-  SearchMutexes* Mutexes = nullptr;
-  int StringCount = 0;
-  bool ReplaceOn = false;           // some string taking part has a replacement
-  bool AllOccurrencesMode = false;  // some string taking part reports every occurrence
-  bool EnvMode = false;             // the summary rows are directories, not drives
-  // Writes the three date lines of a reported file (when dates are compared).
-  std::function<void(const ContentJob&)> WriteDateLines;
-  // A file was reported: the container view and the desktop folder take it.
-  std::function<void(const ContentJob&)> FileReported;
-  // "Currently searching at..." and "Found:" status fields.
-  std::function<void(std::string_view)> ShowCurrentFile;
-  std::function<void(int32_t)> ShowFound;
+    const TextSearchSpec* Spec = nullptr;
+    const WorkingOptions* Options = nullptr;
+    const MetaCharSet* Meta = nullptr;
+    const ExtSearchOptions* Ext = nullptr;
+    SearchRun* Run = nullptr;
+    ResultList* Results = nullptr;
+    MessageService* Messages = nullptr;
+    SummaryTable* Summary = nullptr;
+    SearchMutexes* Mutexes = nullptr;
+    int StringCount = 0;
+    bool ReplaceOn = false;          // some string taking part has a replacement
+    bool AllOccurrencesMode = false; // some string taking part reports every occurrence
+    bool EnvMode = false;            // the summary rows are directories, not drives
+    // Writes the three date lines of a reported file (when dates are compared).
+    std::function<void(const ContentJob&)> WriteDateLines;
+    // A file was reported: the container view and the desktop folder take it.
+    std::function<void(const ContentJob&)> FileReported;
+    // "Currently searching at..." and "Found:" status fields.
+    std::function<void(std::string_view)> ShowCurrentFile;
+    std::function<void(int32_t)> ShowFound;
 
-  bool StopRequested() const;
+    bool StopRequested() const;
 };
 
 // The working state of one file's scan. The data sits at the top of the buffer, from
 // base + dataOffset to the buffer's end; a replacement moves its start.
 struct FileScan {
-  const ContentSearchEnv* Env = nullptr;
-  const ContentJob* Job = nullptr;
-  std::unique_ptr<unsigned char[]> Storage;  // a buffer of the scan's own (big files)
-  std::unique_ptr<MappedContents> Mapped;    // or the file mapped (big files, nothing replaced)
-  bool MayMap = true;                        // false: always read into a buffer
-  unsigned char* Base = nullptr;
-  size_t BufferSize = 0;
-  size_t DataOffset = 0;
-  int32_t LineNumber = 1;
-  int64_t Pos = 0;
-  int64_t LineStart = 0;
-  int64_t LineEnd = 0;
-  bool Aborted = false;
-  uint32_t Replacements = 0;  // hits replaced so far (the data changed)
-  std::array<LineList, kSlotCount> Lists;
-  std::array<uint32_t, kSlotCount> HitCount{};
-  std::array<int, kSlotCount> Found{};
-  std::array<int, kSlotCount> Active{};
-  std::array<int64_t, kSlotCount> LastStart{};
-  // Reading showed that no string can be found anywhere in the file: the scan has no data.
-  bool NothingToFind = false;
-  // Line display of the last hit.
-  size_t HitLength = 0;
-  size_t ReplaceLength = 0;
+    const ContentSearchEnv* Env = nullptr;
+    const ContentJob* Job = nullptr;
+    std::unique_ptr<unsigned char[]> Storage; // a buffer of the scan's own (big files)
+    std::unique_ptr<MappedContents> Mapped;   // or the file mapped (big files, nothing replaced)
+    bool MayMap = true;                       // false: always read into a buffer
+    unsigned char* Base = nullptr;
+    size_t BufferSize = 0;
+    size_t DataOffset = 0;
+    int32_t LineNumber = 1;
+    int64_t Pos = 0;
+    int64_t LineStart = 0;
+    int64_t LineEnd = 0;
+    bool Aborted = false;
+    uint32_t Replacements = 0; // hits replaced so far (the data changed)
+    std::array<LineList, kSlotCount> Lists;
+    std::array<uint32_t, kSlotCount> HitCount{};
+    std::array<int, kSlotCount> Found{};
+    std::array<int, kSlotCount> Active{};
+    std::array<int64_t, kSlotCount> LastStart{};
+    // Reading showed that no string can be found anywhere in the file: the scan has no data.
+    bool NothingToFind = false;
+    // Line display of the last hit.
+    size_t HitLength = 0;
+    size_t ReplaceLength = 0;
 
-  unsigned char* Data() const { return Base + DataOffset; }
-  size_t DataSize() const { return BufferSize - DataOffset; }
+    unsigned char* Data() const { return Base + DataOffset; }
+    size_t DataSize() const { return BufferSize - DataOffset; }
 };
 
 // Sizes the buffer for dataSize bytes: with a replacement on 1.3 times the size (plus 2500
@@ -111,7 +111,8 @@ struct FileScan {
 bool AllocateScanBuffer(FileScan& scan, size_t dataSize, bool replaceOn);
 
 // The AND/OR/NOT condition over the strings taking part.
-bool Evaluate(const TextSearchSpec& spec, int stringCount, const std::array<int, kSlotCount>& found);
+bool Evaluate(const TextSearchSpec& spec, int stringCount,
+              const std::array<int, kSlotCount>& found);
 
 // The position loop over the scan's data: fills Found, HitCount and the line lists, and
 // replaces hits when a replacement is on.
@@ -142,4 +143,4 @@ platform::ReturnCode OpenContentFile(const ContentJob& job, platform::OpenMode m
                                      platform::File& file);
 std::string ContentOpenErrorText(platform::ReturnCode rc, const std::string& name);
 
-}  // namespace qob
+} // namespace qob

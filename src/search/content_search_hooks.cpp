@@ -10,124 +10,126 @@
 namespace qob {
 
 void ContentSearchHooks::PrepareEnv(SearchServices& s) {
-  env_ = ContentSearchEnv();
-  env_.Spec = &s.spec;
-  env_.Options = &s.working;
-  env_.Meta = &s.meta;
-  env_.Ext = &s.ext;
-  env_.Run = &s.run;
-  env_.Results = &s.results;
-  env_.Messages = &s.messages;
-  env_.Summary = &summary_;
-  env_.Mutexes = mutexes_;
-  env_.StringCount = s.run.StringCount;
-  env_.ReplaceOn = AnyReplaceOn(s.spec, s.run.StringCount);
-  env_.AllOccurrencesMode = s.run.AllOccurrencesMode;
-  env_.EnvMode = s.run.EnvMode;
-  SearchServices* services = &s;
-  env_.WriteDateLines = [services](const ContentJob& job) {
-    if (job.Found) AddDateLines(*services, *job.Found);
-  };
-  env_.FileReported = [this, services](const ContentJob& job) {
-    AddToFolder(*services, job.FileName);
-    if (job.Found && ContainerViewExists(*services)) AddToContainer(*services, *job.Found);
-  };
-  env_.ShowCurrentFile = [services](std::string_view name) {
-    services->window.SetCurrentlySearching(name);
-  };
-  env_.ShowFound = [services](int32_t found) { services->window.SetFoundField(found); };
+    env_ = ContentSearchEnv();
+    env_.Spec = &s.spec;
+    env_.Options = &s.working;
+    env_.Meta = &s.meta;
+    env_.Ext = &s.ext;
+    env_.Run = &s.run;
+    env_.Results = &s.results;
+    env_.Messages = &s.messages;
+    env_.Summary = &summary_;
+    env_.Mutexes = mutexes_;
+    env_.StringCount = s.run.StringCount;
+    env_.ReplaceOn = AnyReplaceOn(s.spec, s.run.StringCount);
+    env_.AllOccurrencesMode = s.run.AllOccurrencesMode;
+    env_.EnvMode = s.run.EnvMode;
+    SearchServices* services = &s;
+    env_.WriteDateLines = [services](const ContentJob& job) {
+        if (job.Found) AddDateLines(*services, *job.Found);
+    };
+    env_.FileReported = [this, services](const ContentJob& job) {
+        AddToFolder(*services, job.FileName);
+        if (job.Found && ContainerViewExists(*services)) AddToContainer(*services, *job.Found);
+    };
+    env_.ShowCurrentFile = [services](std::string_view name) {
+        services->window.SetCurrentlySearching(name);
+    };
+    env_.ShowFound = [services](int32_t found) { services->window.SetFoundField(found); };
 }
 
 void ContentSearchHooks::StartReport(SearchServices& s) {
-  qob::StartReport(s.results, DateTimeStamp(""));
+    qob::StartReport(s.results, DateTimeStamp(""));
 }
 
 void ContentSearchHooks::ResetSummary(SearchServices& s) {
-  scheduler_.reset();
-  summary_.Reset(s.run.StringCount);
-  PrepareEnv(s);
+    scheduler_.reset();
+    summary_.Reset(s.run.StringCount);
+    PrepareEnv(s);
 }
 
 void ContentSearchHooks::FormatSavedTexts(SearchServices& s) {
-  qob::FormatSavedTexts(s.spec, s.run.StringCount);
+    qob::FormatSavedTexts(s.spec, s.run.StringCount);
 }
 
 bool ContentSearchHooks::ConfirmReplaceRun(SearchServices& s) {
-  return qob::ConfirmReplaceRun(s.spec, s.run.StringCount, s.working, s.messages);
+    return qob::ConfirmReplaceRun(s.spec, s.run.StringCount, s.working, s.messages);
 }
 
 void ContentSearchHooks::ScheduleFile(SearchServices& s, std::unique_ptr<FoundFile> file) {
-  if (!scheduler_) {
-    if (env_.Run != &s.run) PrepareEnv(s);
-    scheduler_ = std::make_unique<ContentScheduler>(env_);
-    scheduler_->SetTotalMemoryKB(file->Context.TotalMemoryKB);
-  }
-  ContentJob job;
-  // The container view takes the record as it is; otherwise its names move to the job.
-  if (ContainerViewExists(s)) {
-    job.FileName = file->FullName;
-    job.HostPath = file->HostName;
-  } else {
-    job.FileName = std::move(file->FullName);
-    job.HostPath = std::move(file->HostName);
-  }
-  job.Size = file->Size;
-  job.Alloc = file->Alloc;
-  job.SizeText = file->SizeText;
-  job.AllocText = file->AllocText;
-  job.WriteDate = file->WriteDate;
-  job.WriteTime = file->WriteTime;
-  job.AccessDate = file->AccessDate;
-  job.AccessTime = file->AccessTime;
-  job.CreateDate = file->CreateDate;
-  job.CreateTime = file->CreateTime;
-  job.Not83 = file->Not83;
-  job.Directory = std::move(file->HostDirectory);
-  job.ListedRegular = !job.HostPath.empty() && (file->AttrFile & platform::FILE_SYSTEM) == 0 &&
-                      (file->AttrFile & platform::FILE_DIRECTORY) == 0;
-  job.Found = std::shared_ptr<const FoundFile>(std::move(file));
-  scheduler_->ScheduleFile(std::move(job));
+    if (!scheduler_) {
+        if (env_.Run != &s.run) PrepareEnv(s);
+        scheduler_ = std::make_unique<ContentScheduler>(env_);
+        scheduler_->SetTotalMemoryKB(file->Context.TotalMemoryKB);
+    }
+    ContentJob job;
+    // The container view takes the record as it is; otherwise its names move to the job.
+    if (ContainerViewExists(s)) {
+        job.FileName = file->FullName;
+        job.HostPath = file->HostName;
+    } else {
+        job.FileName = std::move(file->FullName);
+        job.HostPath = std::move(file->HostName);
+    }
+    job.Size = file->Size;
+    job.Alloc = file->Alloc;
+    job.SizeText = file->SizeText;
+    job.AllocText = file->AllocText;
+    job.WriteDate = file->WriteDate;
+    job.WriteTime = file->WriteTime;
+    job.AccessDate = file->AccessDate;
+    job.AccessTime = file->AccessTime;
+    job.CreateDate = file->CreateDate;
+    job.CreateTime = file->CreateTime;
+    job.Not83 = file->Not83;
+    job.Directory = std::move(file->HostDirectory);
+    job.ListedRegular = !job.HostPath.empty() && (file->AttrFile & platform::FILE_SYSTEM) == 0 &&
+                        (file->AttrFile & platform::FILE_DIRECTORY) == 0;
+    job.Found = std::shared_ptr<const FoundFile>(std::move(file));
+    scheduler_->ScheduleFile(std::move(job));
 }
 
 void ContentSearchHooks::WaitForDrive(SearchServices& s) {
-  if (scheduler_) scheduler_->WaitForDrive();
-  else SearchHooks::WaitForDrive(s);
+    if (scheduler_)
+        scheduler_->WaitForDrive();
+    else
+        SearchHooks::WaitForDrive(s);
 }
 
 void ContentSearchHooks::EntriesHandled(SearchServices&) {
-  if (scheduler_) scheduler_->Flush();
+    if (scheduler_) scheduler_->Flush();
 }
 
 void ContentSearchHooks::WriteOptionsReport(SearchServices& s) {
-  OptionsReportInputs in;
-  in.Spec = &s.spec;
-  in.Run = &s.run;
-  in.Inputs = &s.inputs;
-  in.Patterns = &s.patterns;
-  in.Attributes = &s.attributes;
-  in.Ext = &s.ext;
-  const NationalSettings national = LastNationalSettings();
-  in.DateOrder = national.dateOrder;
-  in.DateSeparator = national.dateSeparator;
-  in.Duplicates = DuplicateSearchOn(s);
-  qob::WriteOptionsReport(s.results, in);
+    OptionsReportInputs in;
+    in.Spec = &s.spec;
+    in.Run = &s.run;
+    in.Inputs = &s.inputs;
+    in.Patterns = &s.patterns;
+    in.Attributes = &s.attributes;
+    in.Ext = &s.ext;
+    const NationalSettings national = LastNationalSettings();
+    in.DateOrder = national.dateOrder;
+    in.DateSeparator = national.dateSeparator;
+    in.Duplicates = DuplicateSearchOn(s);
+    qob::WriteOptionsReport(s.results, in);
 }
 
 void ContentSearchHooks::EndSearch(SearchServices& s) {
-  scheduler_.reset();  // every content search has finished: the workers end
-  if (s.run.AllOccurrencesMode || s.run.ContentMode) {
-    std::vector<char> drives;
-    for (int item = s.inputs.Drives.NextSelectedDrive(-1); item >= 0;
-         item = s.inputs.Drives.NextSelectedDrive(item))
-      drives.push_back(s.inputs.Drives.LetterAt(item));
-    const std::vector<std::string> lines =
-        SummaryLines(summary_, s.run.EnvMode, s.working.VerboseSearchResults != 0, drives);
-    s.results.SetReportLineCount(3);
-    for (const std::string& line : lines)
-      if (!s.results.AddReportLine(line)) break;
-  }
-  if (s.run.EnvMode) summary_.FreeRowNames();
-  SearchHooks::EndSearch(s);
+    scheduler_.reset(); // every content search has finished: the workers end
+    if (s.run.AllOccurrencesMode || s.run.ContentMode) {
+        std::vector<char> drives;
+        for (int item = s.inputs.Drives.NextSelectedDrive(-1); item >= 0;
+             item = s.inputs.Drives.NextSelectedDrive(item))
+            drives.push_back(s.inputs.Drives.LetterAt(item));
+        const std::vector<std::string> lines =
+            SummaryLines(summary_, s.run.EnvMode, s.working.VerboseSearchResults != 0, drives);
+        s.results.SetReportLineCount(3);
+        for (const std::string& line : lines)
+            if (!s.results.AddReportLine(line)) break;
+    }
+    if (s.run.EnvMode) summary_.FreeRowNames();
+    SearchHooks::EndSearch(s);
 }
 
-}  // namespace qob
+} // namespace qob

@@ -14,31 +14,31 @@
 namespace qob {
 
 class ContentSearchHooks : public SearchHooks {
- public:
-  // The shell's mutexes (created at start-up); without them the hooks use their own.
-  explicit ContentSearchHooks(SearchMutexes* mutexes = nullptr)
-      : mutexes_(mutexes ? mutexes : &ownMutexes_) {}
+public:
+    // The shell's mutexes (created at start-up); without them the hooks use their own.
+    explicit ContentSearchHooks(SearchMutexes* mutexes = nullptr)
+        : mutexes_(mutexes ? mutexes : &ownMutexes_) {}
 
-  void StartReport(SearchServices& s) override;
-  void ResetSummary(SearchServices& s) override;
-  void FormatSavedTexts(SearchServices& s) override;
-  bool ConfirmReplaceRun(SearchServices& s) override;
-  void ScheduleFile(SearchServices& s, std::unique_ptr<FoundFile> file) override;
-  void WaitForDrive(SearchServices& s) override;
-  void EntriesHandled(SearchServices& s) override;
-  void WriteOptionsReport(SearchServices& s) override;
-  void EndSearch(SearchServices& s) override;
+    void StartReport(SearchServices& s) override;
+    void ResetSummary(SearchServices& s) override;
+    void FormatSavedTexts(SearchServices& s) override;
+    bool ConfirmReplaceRun(SearchServices& s) override;
+    void ScheduleFile(SearchServices& s, std::unique_ptr<FoundFile> file) override;
+    void WaitForDrive(SearchServices& s) override;
+    void EntriesHandled(SearchServices& s) override;
+    void WriteOptionsReport(SearchServices& s) override;
+    void EndSearch(SearchServices& s) override;
 
-  const SummaryTable& Summary() const { return summary_; }
+    const SummaryTable& Summary() const { return summary_; }
 
- private:
-  void PrepareEnv(SearchServices& s);
+private:
+    void PrepareEnv(SearchServices& s);
 
-  SearchMutexes ownMutexes_;
-  SearchMutexes* mutexes_;
-  SummaryTable summary_;
-  ContentSearchEnv env_;
-  std::unique_ptr<ContentScheduler> scheduler_;
+    SearchMutexes ownMutexes_;
+    SearchMutexes* mutexes_;
+    SummaryTable summary_;
+    ContentSearchEnv env_;
+    std::unique_ptr<ContentScheduler> scheduler_;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -12,15 +12,15 @@ namespace qob {
 
 // The criteria the filters read.
 struct FilterCriteria {
-  const SearchRun& run;  // upper-cased main pattern and Exclude
-  const FilePatternSet& patterns;
-  const AttributeFilter& attributes;
-  const ExtSearchOptions& ext;
+    const SearchRun& run; // upper-cased main pattern and Exclude
+    const FilePatternSet& patterns;
+    const AttributeFilter& attributes;
+    const ExtSearchOptions& ext;
 };
 
 struct FilterResult {
-  bool passes = false;
-  bool not83 = false;  // the 8.3 test is on and the name breaks the rule
+    bool passes = false;
+    bool not83 = false; // the 8.3 test is on and the name breaks the rule
 };
 
 bool NameMatches(const FilterCriteria& criteria, std::string_view name);
@@ -31,4 +31,4 @@ bool DateMatches(const ExtSearchOptions& ext, const platform::FileStatus& entry)
 bool Breaks83(std::string_view name);
 FilterResult EntryPasses(const FilterCriteria& criteria, const platform::FindEntry& entry);
 
-}  // namespace qob
+} // namespace qob

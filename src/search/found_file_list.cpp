@@ -10,81 +10,81 @@ namespace {
 
 // Unsigned byte-by-byte comparison.
 int CompareBytes(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t k = 0; k < n; ++k) {
-    auto x = static_cast<unsigned char>(a[k]);
-    auto y = static_cast<unsigned char>(b[k]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    size_t n = std::min(a.size(), b.size());
+    for (size_t k = 0; k < n; ++k) {
+        auto x = static_cast<unsigned char>(a[k]);
+        auto y = static_cast<unsigned char>(b[k]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-}  // namespace
+} // namespace
 
 std::string_view FoundName(const std::string& fullName) {
-  size_t at = fullName.rfind('\\');
-  if (at == std::string::npos) at = fullName.find(':');
-  return at == std::string::npos ? std::string_view(fullName)
-                                 : std::string_view(fullName).substr(at + 1);
+    size_t at = fullName.rfind('\\');
+    if (at == std::string::npos) at = fullName.find(':');
+    return at == std::string::npos ? std::string_view(fullName)
+                                   : std::string_view(fullName).substr(at + 1);
 }
 
 FoundFileList::FoundFileList(FoundOrder order, int dateKind)
     : order_(order), dateKind_(std::clamp(dateKind, 0, 2)), nodes_(Less{this}) {
-  bands_.fill(nodes_.end());
+    bands_.fill(nodes_.end());
 }
 
 bool FoundFileList::Less::operator()(const FoundNode& a, const FoundNode& b) const {
-  switch (owner->order_) {
+    switch (owner->order_) {
     case FoundOrder::ByName: {
-      int c = CompareBytes(FoundName(a.LineText), FoundName(b.LineText));
-      if (c != 0) return c < 0;
-      return a.NodeSize < b.NodeSize;
+        int c = CompareBytes(FoundName(a.LineText), FoundName(b.LineText));
+        if (c != 0) return c < 0;
+        return a.NodeSize < b.NodeSize;
     }
     case FoundOrder::BySize:
-      if (a.NodeSize != b.NodeSize) return a.NodeSize < b.NodeSize;
-      return CompareBytes(FoundName(a.LineText), FoundName(b.LineText)) < 0;
+        if (a.NodeSize != b.NodeSize) return a.NodeSize < b.NodeSize;
+        return CompareBytes(FoundName(a.LineText), FoundName(b.LineText)) < 0;
     case FoundOrder::ByDate: {
-      size_t d = static_cast<size_t>(owner->dateKind_) * 2;
-      auto ka = std::tie(a.NodeDates[d], a.NodeDates[d + 1]);
-      auto kb = std::tie(b.NodeDates[d], b.NodeDates[d + 1]);
-      if (ka != kb) return ka < kb;
-      return CompareBytes(FoundName(a.LineText), FoundName(b.LineText)) < 0;
+        size_t d = static_cast<size_t>(owner->dateKind_) * 2;
+        auto ka = std::tie(a.NodeDates[d], a.NodeDates[d + 1]);
+        auto kb = std::tie(b.NodeDates[d], b.NodeDates[d + 1]);
+        if (ka != kb) return ka < kb;
+        return CompareBytes(FoundName(a.LineText), FoundName(b.LineText)) < 0;
     }
-  }
-  return false;
+    }
+    return false;
 }
 
 int FoundFileList::Band(const FoundNode& node) const {
-  switch (order_) {
+    switch (order_) {
     case FoundOrder::ByName: {
-      std::string_view name = FoundName(node.LineText);
-      return name.empty() ? 0 : static_cast<unsigned char>(name[0]);
+        std::string_view name = FoundName(node.LineText);
+        return name.empty() ? 0 : static_cast<unsigned char>(name[0]);
     }
     case FoundOrder::BySize:
-      return static_cast<int>(std::min<uint32_t>(node.NodeSize / 19530, 255));
+        return static_cast<int>(std::min<uint32_t>(node.NodeSize / 19530, 255));
     case FoundOrder::ByDate:
-      return node.NodeDates[static_cast<size_t>(dateKind_) * 2] / 512;
-  }
-  return 0;
+        return node.NodeDates[static_cast<size_t>(dateKind_) * 2] / 512;
+    }
+    return 0;
 }
 
 void FoundFileList::InsertFound(FoundNode node) {
-  int band = Band(node);
-  auto placed = nodes_.insert(std::move(node));
-  // Equal keys go after the ones already there, so a new node heads its band only when it
-  // is smaller than the band's first entry.
-  Nodes::const_iterator& first = bands_[static_cast<size_t>(band)];
-  if (first == nodes_.end() || nodes_.key_comp()(*placed, *first)) first = placed;
+    int band = Band(node);
+    auto placed = nodes_.insert(std::move(node));
+    // Equal keys go after the ones already there, so a new node heads its band only when it
+    // is smaller than the band's first entry.
+    Nodes::const_iterator& first = bands_[static_cast<size_t>(band)];
+    if (first == nodes_.end() || nodes_.key_comp()(*placed, *first)) first = placed;
 }
 
 void FoundFileList::FreeLines() {
-  nodes_.clear();
-  bands_.fill(nodes_.end());
+    nodes_.clear();
+    bands_.fill(nodes_.end());
 }
 
 FoundFileList::Nodes::const_iterator FoundFileList::BandFirst(int band) const {
-  if (band < 0 || band > 255) return nodes_.end();
-  return bands_[static_cast<size_t>(band)];
+    if (band < 0 || band > 255) return nodes_.end();
+    return bands_[static_cast<size_t>(band)];
 }
 
-}  // namespace qob
+} // namespace qob

@@ -12,54 +12,54 @@ namespace qob {
 
 // One kept file.
 struct FoundNode {
-  std::string LineText;  // full file name
-  uint32_t NodeSize = 0;
-  uint32_t NodeAlloc = 0;
-  // Last-write date and time, last-access date and time, creation date and time.
-  std::array<uint16_t, 6> NodeDates{};
+    std::string LineText; // full file name
+    uint32_t NodeSize = 0;
+    uint32_t NodeAlloc = 0;
+    // Last-write date and time, last-access date and time, creation date and time.
+    std::array<uint16_t, 6> NodeDates{};
 };
 
 enum class FoundOrder {
-  ByName,  // duplicate search: name (after the last "\" or ":"), then size
-  BySize,  // size extremes: size, then name
-  ByDate,  // date extremes: date of the chosen kind, then its time, then name
+    ByName, // duplicate search: name (after the last "\" or ":"), then size
+    BySize, // size extremes: size, then name
+    ByDate, // date extremes: date of the chosen kind, then its time, then name
 };
 
 class FoundFileList {
- public:
-  // dateKind: 0 last write, 1 last access, 2 creation (ByDate only).
-  explicit FoundFileList(FoundOrder order, int dateKind = 0);
-  FoundFileList(const FoundFileList&) = delete;
-  FoundFileList& operator=(const FoundFileList&) = delete;
+public:
+    // dateKind: 0 last write, 1 last access, 2 creation (ByDate only).
+    explicit FoundFileList(FoundOrder order, int dateKind = 0);
+    FoundFileList(const FoundFileList&) = delete;
+    FoundFileList& operator=(const FoundFileList&) = delete;
 
-  void InsertFound(FoundNode node);
-  void FreeLines();
+    void InsertFound(FoundNode node);
+    void FreeLines();
 
-  size_t Size() const { return nodes_.size(); }
-  FoundOrder Order() const { return order_; }
-  int Band(const FoundNode& node) const;
+    size_t Size() const { return nodes_.size(); }
+    FoundOrder Order() const { return order_; }
+    int Band(const FoundNode& node) const;
 
-  // Ascending from the head with begin()/end(), descending with rbegin()/rend().
-  struct Less {
-    const FoundFileList* owner;
-    bool operator()(const FoundNode& a, const FoundNode& b) const;
-  };
-  using Nodes = std::multiset<FoundNode, Less>;
-  Nodes::const_iterator begin() const { return nodes_.begin(); }
-  Nodes::const_iterator end() const { return nodes_.end(); }
-  Nodes::const_reverse_iterator rbegin() const { return nodes_.rbegin(); }
-  Nodes::const_reverse_iterator rend() const { return nodes_.rend(); }
-  // The first entry of a band, or end() when the band is empty.
-  Nodes::const_iterator BandFirst(int band) const;
+    // Ascending from the head with begin()/end(), descending with rbegin()/rend().
+    struct Less {
+        const FoundFileList* owner;
+        bool operator()(const FoundNode& a, const FoundNode& b) const;
+    };
+    using Nodes = std::multiset<FoundNode, Less>;
+    Nodes::const_iterator begin() const { return nodes_.begin(); }
+    Nodes::const_iterator end() const { return nodes_.end(); }
+    Nodes::const_reverse_iterator rbegin() const { return nodes_.rbegin(); }
+    Nodes::const_reverse_iterator rend() const { return nodes_.rend(); }
+    // The first entry of a band, or end() when the band is empty.
+    Nodes::const_iterator BandFirst(int band) const;
 
- private:
-  FoundOrder order_;
-  int dateKind_;
-  Nodes nodes_;
-  std::array<Nodes::const_iterator, 256> bands_;
+private:
+    FoundOrder order_;
+    int dateKind_;
+    Nodes nodes_;
+    std::array<Nodes::const_iterator, 256> bands_;
 };
 
 // The file name used by the name order: after the last "\", or after the ":" without one.
 std::string_view FoundName(const std::string& fullName);
 
-}  // namespace qob
+} // namespace qob

@@ -14,30 +14,30 @@ namespace qob {
 size_t CountByte(const unsigned char* begin, const unsigned char* end, unsigned char c);
 
 class LiteralFinder {
- public:
-  // folded: the data is upper-cased (a-z to A-Z) before it is compared with needle, so a
-  // lower-case letter in needle never matches.
-  void Init(std::string_view needle, bool folded);
+public:
+    // folded: the data is upper-cased (a-z to A-Z) before it is compared with needle, so a
+    // lower-case letter in needle never matches.
+    void Init(std::string_view needle, bool folded);
 
-  // The first start in [begin, end) at which the whole string lies before end and matches;
-  // nullptr when there is none.
-  const unsigned char* Find(const unsigned char* begin, const unsigned char* end) const;
+    // The first start in [begin, end) at which the whole string lies before end and matches;
+    // nullptr when there is none.
+    const unsigned char* Find(const unsigned char* begin, const unsigned char* end) const;
 
-  size_t Size() const { return needle_.size(); }
+    size_t Size() const { return needle_.size(); }
 
- private:
-  bool MatchesAt(const unsigned char* p) const;
-  const unsigned char* FindScalar(const unsigned char* begin, const unsigned char* last) const;
-  const unsigned char* FindAvx2(const unsigned char* begin, const unsigned char* last) const;
+private:
+    bool MatchesAt(const unsigned char* p) const;
+    const unsigned char* FindScalar(const unsigned char* begin, const unsigned char* last) const;
+    const unsigned char* FindAvx2(const unsigned char* begin, const unsigned char* last) const;
 
-  std::string needle_;
-  bool folded_ = false;
-  bool never_ = false;  // folded with a lower-case letter: nothing can match
-  // The two bytes compared first: their offsets in the needle, the value the data byte must
-  // have and the bits set in the data byte before comparing (0x20 for a folded letter).
-  size_t offset1_ = 0, offset2_ = 0;
-  unsigned char byte1_ = 0, byte2_ = 0;
-  unsigned char or1_ = 0, or2_ = 0;
+    std::string needle_;
+    bool folded_ = false;
+    bool never_ = false; // folded with a lower-case letter: nothing can match
+    // The two bytes compared first: their offsets in the needle, the value the data byte must
+    // have and the bits set in the data byte before comparing (0x20 for a folded letter).
+    size_t offset1_ = 0, offset2_ = 0;
+    unsigned char byte1_ = 0, byte2_ = 0;
+    unsigned char or1_ = 0, or2_ = 0;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -9,32 +9,32 @@
 namespace qob {
 
 class MappedContents {
- public:
-  MappedContents() = default;
-  ~MappedContents();
-  MappedContents(const MappedContents&) = delete;
-  MappedContents& operator=(const MappedContents&) = delete;
+public:
+    MappedContents() = default;
+    ~MappedContents();
+    MappedContents(const MappedContents&) = delete;
+    MappedContents& operator=(const MappedContents&) = delete;
 
-  // Maps size bytes of the open file fd; false when it cannot be mapped.
-  bool Map(int fd, size_t size);
-  unsigned char* Data() const { return data_; }
-  size_t Size() const { return size_; }
+    // Maps size bytes of the open file fd; false when it cannot be mapped.
+    bool Map(int fd, size_t size);
+    unsigned char* Data() const { return data_; }
+    size_t Size() const { return size_; }
 
- private:
-  unsigned char* data_ = nullptr;
-  size_t size_ = 0;
+private:
+    unsigned char* data_ = nullptr;
+    size_t size_ = 0;
 };
 
 // While it lives, reads of contents on this thread that fault because the file shrank read
 // zeros; Truncated says whether that happened.
 class TruncationGuard {
- public:
-  explicit TruncationGuard(const MappedContents& contents);
-  ~TruncationGuard();
-  TruncationGuard(const TruncationGuard&) = delete;
-  TruncationGuard& operator=(const TruncationGuard&) = delete;
+public:
+    explicit TruncationGuard(const MappedContents& contents);
+    ~TruncationGuard();
+    TruncationGuard(const TruncationGuard&) = delete;
+    TruncationGuard& operator=(const TruncationGuard&) = delete;
 
-  bool Truncated() const;
+    bool Truncated() const;
 };
 
-}  // namespace qob
+} // namespace qob

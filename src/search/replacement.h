@@ -24,4 +24,4 @@ void ReplaceHit(FileScan& scan, int slot);
 // under the ReportMutex; true when the file was written.
 bool WriteBack(FileScan& scan);
 
-}  // namespace qob
+} // namespace qob

@@ -39,359 +39,377 @@ constexpr int kIdleSpins = 200;
 
 inline void Pause() {
 #if defined(__x86_64__)
-  __builtin_ia32_pause();
+    __builtin_ia32_pause();
 #endif
 }
 
 // Runs body with the mutex held when there is one (tests may run without).
-template <typename Body>
-void Guarded(platform::Mutex* mutex, Body body) {
-  if (!mutex) {
-    body();
-    return;
-  }
-  for (int k = 0; k < kSpins; ++k) {
-    if (mutex->Request(platform::SEM_IMMEDIATE_RETURN) == platform::NO_ERROR) {
-      body();
-      mutex->Release();
-      return;
+template <typename Body> void Guarded(platform::Mutex* mutex, Body body) {
+    if (!mutex) {
+        body();
+        return;
     }
-    Pause();
-  }
-  platform::MutexLock lock(*mutex);
-  body();
+    for (int k = 0; k < kSpins; ++k) {
+        if (mutex->Request(platform::SEM_IMMEDIATE_RETURN) == platform::NO_ERROR) {
+            body();
+            mutex->Release();
+            return;
+        }
+        Pause();
+    }
+    platform::MutexLock lock(*mutex);
+    body();
 }
 
-}  // namespace
+} // namespace
 
 struct ContentScheduler::Pool {
-  explicit Pool(size_t capacity) : jobs(capacity), finished(capacity) {}
-  ~Pool() {
-    ContentJob* job = nullptr;
-    while (jobs.Pop(job)) delete job;
-    while (finished.Pop(job)) delete job;
-  }
-  PointerRing<ContentJob> jobs;      // handed over, not yet taken by a worker
-  PointerRing<ContentJob> finished;  // done, for the driver to free
-  // Sleeping workers wait for the epoch to move on; the driver moves it after a hand-over.
-  std::atomic<uint32_t> epoch{0};
-  std::atomic<uint32_t> sleepers{0};
-  std::atomic<uint32_t> live{0};
-  std::atomic<bool> shutdown{false};
-  uint32_t maxWorkers = 1;
-  std::mutex exitMutex;
-  std::condition_variable exited;
+    explicit Pool(size_t capacity) : jobs(capacity), finished(capacity) {}
+    ~Pool() {
+        ContentJob* job = nullptr;
+        while (jobs.Pop(job))
+            delete job;
+        while (finished.Pop(job))
+            delete job;
+    }
+    PointerRing<ContentJob> jobs;     // handed over, not yet taken by a worker
+    PointerRing<ContentJob> finished; // done, for the driver to free
+    // Sleeping workers wait for the epoch to move on; the driver moves it after a hand-over.
+    std::atomic<uint32_t> epoch{0};
+    std::atomic<uint32_t> sleepers{0};
+    std::atomic<uint32_t> live{0};
+    std::atomic<bool> shutdown{false};
+    uint32_t maxWorkers = 1;
+    std::mutex exitMutex;
+    std::condition_variable exited;
 
-  void WakeOne() {
-    epoch.fetch_add(1);
-    if (sleepers.load() > 0) epoch.notify_one();
-  }
+    void WakeOne() {
+        epoch.fetch_add(1);
+        if (sleepers.load() > 0) epoch.notify_one();
+    }
 };
 
 namespace {
 
 // Files in flight are never more than the thread limit plus one group being handed over.
 size_t RingCapacity(const WorkingOptions& options) {
-  return static_cast<size_t>(std::max<int32_t>(1, options.ThreadsLimit)) + 2 * kHandOverGroup + 2;
+    return static_cast<size_t>(std::max<int32_t>(1, options.ThreadsLimit)) + 2 * kHandOverGroup + 2;
 }
 
-}  // namespace
+} // namespace
 
 ContentScheduler::ContentScheduler(const ContentSearchEnv& env)
     : env_(env), pool_(std::make_shared<Pool>(RingCapacity(*env.Options))) {
-  // The workers' result lines stay in memory: let each thread's heap grow in steps of a few
-  // megabytes rather than page by page, since every step makes all threads wait for the
-  // address space.
-  static const bool padded = mallopt(M_TOP_PAD, 4 << 20) != 0;
-  (void)padded;
-  uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, env.Options->ThreadsLimit));
-  if (env.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
-  pool_->maxWorkers = std::min(limit, AvailableCores());
-  started_ = env.Run->ThreadsStarted.load();
-  finishedSeen_ = env.Run->ThreadsFinished.load();
-  memorySeen_ = env.Run->MemoryInUseKB.load();
+    // The workers' result lines stay in memory: let each thread's heap grow in steps of a few
+    // megabytes rather than page by page, since every step makes all threads wait for the
+    // address space.
+    static const bool padded = mallopt(M_TOP_PAD, 4 << 20) != 0;
+    (void)padded;
+    uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, env.Options->ThreadsLimit));
+    if (env.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
+    pool_->maxWorkers = std::min(limit, AvailableCores());
+    started_ = env.Run->ThreadsStarted.load();
+    finishedSeen_ = env.Run->ThreadsFinished.load();
+    memorySeen_ = env.Run->MemoryInUseKB.load();
 }
 
 ContentScheduler::~ContentScheduler() {
-  Flush();
-  pool_->shutdown = true;
-  pool_->epoch.fetch_add(1);
-  pool_->epoch.notify_all();
-  std::unique_lock<std::mutex> lock(pool_->exitMutex);
-  pool_->exited.wait(lock, [this] { return pool_->live.load() == 0; });
+    Flush();
+    pool_->shutdown = true;
+    pool_->epoch.fetch_add(1);
+    pool_->epoch.notify_all();
+    std::unique_lock<std::mutex> lock(pool_->exitMutex);
+    pool_->exited.wait(lock, [this] { return pool_->live.load() == 0; });
 }
 
 uint32_t ContentScheduler::Running() const {
-  return env_.Run->ThreadsStarted.load() - env_.Run->ThreadsFinished.load();
+    return env_.Run->ThreadsStarted.load() - env_.Run->ThreadsFinished.load();
 }
 
 void ContentScheduler::CountStarted() {
-  ++started_;
-  ++pendingStarted_;
-  peakRunning_ = std::max(peakRunning_, started_ - finishedSeen_);
+    ++started_;
+    ++pendingStarted_;
+    peakRunning_ = std::max(peakRunning_, started_ - finishedSeen_);
 }
 
 void ContentScheduler::PublishCounts() {
-  SearchMutexes* m = env_.Mutexes;
-  SearchRun& run = *env_.Run;
-  if (pendingStarted_ > 0) {
-    Guarded(m ? &m->StartedCountMutex : nullptr, [&] { run.ThreadsStarted += pendingStarted_; });
-    pendingStarted_ = 0;
-  }
-  if (pendingMemoryKB_ > 0) {
-    Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB += pendingMemoryKB_; });
-    memorySeen_ += pendingMemoryKB_;
-    pendingMemoryKB_ = 0;
-  }
+    SearchMutexes* m = env_.Mutexes;
+    SearchRun& run = *env_.Run;
+    if (pendingStarted_ > 0) {
+        Guarded(m ? &m->StartedCountMutex : nullptr,
+                [&] { run.ThreadsStarted += pendingStarted_; });
+        pendingStarted_ = 0;
+    }
+    if (pendingMemoryKB_ > 0) {
+        Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB += pendingMemoryKB_; });
+        memorySeen_ += pendingMemoryKB_;
+        pendingMemoryKB_ = 0;
+    }
 }
 
 void ContentScheduler::CountFinished(const ContentJob& job) {
-  SearchMutexes* m = env_.Mutexes;
-  SearchRun& run = *env_.Run;
-  // The memory share goes back before the file counts as finished: whoever sees it finished
-  // sees its share given back too.
-  if (env_.Options->ScheduleMethod == 1)
-    Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
-  if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
-  Guarded(m ? &m->FinishedCountMutex : nullptr, [&] {
-    ++run.ThreadsFinished;
-    ++run.FilesDone;
-  });
-  // The driver counts itself as waiting before it looks at the counts, and the count above
-  // was raised before this look at the waiters: one of the two sees the other.
-  if (waiters_.load() == 0) return;
-  bool wake = false;
-  {
-    std::lock_guard<std::mutex> lock(changeMutex_);
-    wake = waiters_.load() > 0 && Running() <= waitTarget_;
-  }
-  if (wake) changed_.notify_all();
+    SearchMutexes* m = env_.Mutexes;
+    SearchRun& run = *env_.Run;
+    // The memory share goes back before the file counts as finished: whoever sees it finished
+    // sees its share given back too.
+    if (env_.Options->ScheduleMethod == 1)
+        Guarded(m ? &m->MemoryInUseMutex : nullptr, [&] { run.MemoryInUseKB -= job.MemoryKB; });
+    if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
+    Guarded(m ? &m->FinishedCountMutex : nullptr, [&] {
+        ++run.ThreadsFinished;
+        ++run.FilesDone;
+    });
+    // The driver counts itself as waiting before it looks at the counts, and the count above
+    // was raised before this look at the waiters: one of the two sees the other.
+    if (waiters_.load() == 0) return;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(changeMutex_);
+        wake = waiters_.load() > 0 && Running() <= waitTarget_;
+    }
+    if (wake) changed_.notify_all();
 }
 
 void ContentScheduler::WaitForChange(std::chrono::milliseconds most, uint32_t target) {
-  Flush();
-  std::unique_lock<std::mutex> lock(changeMutex_);
-  ++waiters_;
-  waitTarget_ = target;
-  changed_.wait_for(lock, most, [&] { return Running() <= target; });
-  --waiters_;
+    Flush();
+    std::unique_lock<std::mutex> lock(changeMutex_);
+    ++waiters_;
+    waitTarget_ = target;
+    changed_.wait_for(lock, most, [&] { return Running() <= target; });
+    --waiters_;
 }
 
 void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentScheduler* owner) {
-  pthread_setname_np(pthread_self(), "qob-content");
-  const platform::ReturnCode rc =
-      platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_IDLETIME, -31);
-  if (rc != platform::NO_ERROR)
-    ShowError(*owner->env_.Messages,
-              FormatText("DosSetPriority error. Returncode is %i.", static_cast<int>(rc)));
-  for (;;) {
-    ContentJob* job = nullptr;
-    // Files come in groups: wait a moment for the next before going to sleep.
-    for (int spin = 0; spin < kIdleSpins && !pool->jobs.Pop(job); ++spin) {
-      for (int k = 0; k < 4; ++k) Pause();
+    pthread_setname_np(pthread_self(), "qob-content");
+    const platform::ReturnCode rc =
+        platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_IDLETIME, -31);
+    if (rc != platform::NO_ERROR)
+        ShowError(*owner->env_.Messages,
+                  FormatText("DosSetPriority error. Returncode is %i.", static_cast<int>(rc)));
+    for (;;) {
+        ContentJob* job = nullptr;
+        // Files come in groups: wait a moment for the next before going to sleep.
+        for (int spin = 0; spin < kIdleSpins && !pool->jobs.Pop(job); ++spin) {
+            for (int k = 0; k < 4; ++k)
+                Pause();
+        }
+        while (!job && !pool->jobs.Pop(job)) {
+            const uint32_t seen = pool->epoch.load();
+            if (pool->jobs.Pop(job)) break;
+            if (pool->shutdown.load()) {
+                // The owner may be gone once live reaches 0; only the pool is touched from here on.
+                std::lock_guard<std::mutex> lock(pool->exitMutex);
+                pool->live.fetch_sub(1);
+                pool->exited.notify_all();
+                return;
+            }
+            pool->sleepers.fetch_add(1);
+            pool->epoch.wait(seen);
+            pool->sleepers.fetch_sub(1);
+        }
+        // More work than this worker can take: wake the next one.
+        if (pool->sleepers.load() > 0 && pool->jobs.ApproxSize() > 0) pool->WakeOne();
+        SearchFile(owner->env_, *job);
+        owner->CountFinished(*job);
+        // The driver frees the job: what it allocated is freed on its thread, so the threads do
+        // not contend for the memory allocator's locks.
+        if (!pool->finished.Push(job)) delete job;
     }
-    while (!job && !pool->jobs.Pop(job)) {
-      const uint32_t seen = pool->epoch.load();
-      if (pool->jobs.Pop(job)) break;
-      if (pool->shutdown.load()) {
-        // The owner may be gone once live reaches 0; only the pool is touched from here on.
-        std::lock_guard<std::mutex> lock(pool->exitMutex);
-        pool->live.fetch_sub(1);
-        pool->exited.notify_all();
-        return;
-      }
-      pool->sleepers.fetch_add(1);
-      pool->epoch.wait(seen);
-      pool->sleepers.fetch_sub(1);
-    }
-    // More work than this worker can take: wake the next one.
-    if (pool->sleepers.load() > 0 && pool->jobs.ApproxSize() > 0) pool->WakeOne();
-    SearchFile(owner->env_, *job);
-    owner->CountFinished(*job);
-    // The driver frees the job: what it allocated is freed on its thread, so the threads do
-    // not contend for the memory allocator's locks.
-    if (!pool->finished.Push(job)) delete job;
-  }
 }
 
 bool ContentScheduler::StartWorkerIfNeeded(platform::ReturnCode& rc, bool& started) {
-  started = false;
-  if (pool_->live.load() >= pool_->maxWorkers ||
-      pool_->sleepers.load() >= pool_->jobs.ApproxSize())
-    return true;
-  pool_->live.fetch_add(1);
-  std::shared_ptr<Pool> pool = pool_;
-  const platform::ThreadId id =
-      platform::StartThread([pool, this] { WorkerLoop(pool, this); }, kContentStack, rc);
-  if (id != -1) {
-    started = true;
-    return true;
-  }
-  pool_->live.fetch_sub(1);
-  return false;
+    started = false;
+    if (pool_->live.load() >= pool_->maxWorkers ||
+        pool_->sleepers.load() >= pool_->jobs.ApproxSize())
+        return true;
+    pool_->live.fetch_add(1);
+    std::shared_ptr<Pool> pool = pool_;
+    const platform::ThreadId id =
+        platform::StartThread([pool, this] { WorkerLoop(pool, this); }, kContentStack, rc);
+    if (id != -1) {
+        started = true;
+        return true;
+    }
+    pool_->live.fetch_sub(1);
+    return false;
 }
 
 bool ContentScheduler::ScheduleFile(ContentJob job) {
-  SearchRun& run = *env_.Run;
-  SearchMutexes* m = env_.Mutexes;
-  const WorkingOptions& options = *env_.Options;
-  uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, options.ThreadsLimit));
-  if (env_.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
-  const std::chrono::milliseconds pause(1000);
+    SearchRun& run = *env_.Run;
+    SearchMutexes* m = env_.Mutexes;
+    const WorkingOptions& options = *env_.Options;
+    uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, options.ThreadsLimit));
+    if (env_.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
+    const std::chrono::milliseconds pause(1000);
 
-  // The driver alone starts files and adds memory shares; the workers only finish them and
-  // give shares back. So what the driver last saw of the finished count and the memory in use
-  // bounds the running files and the memory from above: while the bound leaves room there is
-  // room, and the shared counters need not be read at all.
-  auto runningBound = [&] { return started_ - finishedSeen_; };
-  auto running = [&] {
-    finishedSeen_ = run.ThreadsFinished.load();
-    return started_ - finishedSeen_;
-  };
-  // Once the driver has to wait for a free place it waits for a few, so that it is not woken
-  // for every single file.
-  const uint32_t slack = std::min<uint32_t>(48, limit / 2);
-  if (options.ScheduleMethod == 0) {
-    if (runningBound() >= limit)
-      while (running() >= limit && !run.StopRequested()) WaitForChange(pause, limit - 1 - slack);
-  } else {
-    job.MemoryKB = std::max<uint32_t>(1, static_cast<uint32_t>(job.Size >> 10));
-    if (totalMemoryKB_ < job.MemoryKB) {
-      job.BigFile = true;
-      Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { ++run.BigFiles; });
+    // The driver alone starts files and adds memory shares; the workers only finish them and
+    // give shares back. So what the driver last saw of the finished count and the memory in use
+    // bounds the running files and the memory from above: while the bound leaves room there is
+    // room, and the shared counters need not be read at all.
+    auto runningBound = [&] { return started_ - finishedSeen_; };
+    auto running = [&] {
+        finishedSeen_ = run.ThreadsFinished.load();
+        return started_ - finishedSeen_;
+    };
+    // Once the driver has to wait for a free place it waits for a few, so that it is not woken
+    // for every single file.
+    const uint32_t slack = std::min<uint32_t>(48, limit / 2);
+    if (options.ScheduleMethod == 0) {
+        if (runningBound() >= limit)
+            while (running() >= limit && !run.StopRequested())
+                WaitForChange(pause, limit - 1 - slack);
+    } else {
+        job.MemoryKB = std::max<uint32_t>(1, static_cast<uint32_t>(job.Size >> 10));
+        if (totalMemoryKB_ < job.MemoryKB) {
+            job.BigFile = true;
+            Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { ++run.BigFiles; });
+        }
+        const bool quick =
+            runningBound() < limit &&
+            totalMemoryKB_ > static_cast<uint32_t>(memorySeen_ + pendingMemoryKB_ + job.MemoryKB);
+        while (!quick) {
+            const uint32_t now = running();
+            memorySeen_ = run.MemoryInUseKB.load();
+            const auto inUse = static_cast<uint32_t>(memorySeen_ + pendingMemoryKB_);
+            if (now < limit &&
+                (totalMemoryKB_ > inUse + job.MemoryKB ||
+                 job.Size < static_cast<uint64_t>(static_cast<uint32_t>(options.FileSizeLimit)) ||
+                 (run.BigFiles.load() == 1 && now == 0) || run.StopRequested()))
+                break;
+            if (now >= limit)
+                WaitForChange(pause, limit - 1 - slack);
+            else if (now > 0)
+                WaitForChange(pause, now - 1); // room comes with any finish
+            else
+                platform::Sleep(static_cast<uint32_t>(pause.count()));
+        }
+        // Added to the shared figure when the file is handed over (Flush), before any worker can
+        // take it.
+        pendingMemoryKB_ += job.MemoryKB;
     }
-    const bool quick = runningBound() < limit &&
-                       totalMemoryKB_ > static_cast<uint32_t>(memorySeen_ + pendingMemoryKB_ +
-                                                              job.MemoryKB);
-    while (!quick) {
-      const uint32_t now = running();
-      memorySeen_ = run.MemoryInUseKB.load();
-      const auto inUse = static_cast<uint32_t>(memorySeen_ + pendingMemoryKB_);
-      if (now < limit &&
-          (totalMemoryKB_ > inUse + job.MemoryKB ||
-           job.Size < static_cast<uint64_t>(static_cast<uint32_t>(options.FileSizeLimit)) ||
-           (run.BigFiles.load() == 1 && now == 0) || run.StopRequested()))
-        break;
-      if (now >= limit) WaitForChange(pause, limit - 1 - slack);
-      else if (now > 0) WaitForChange(pause, now - 1);  // room comes with any finish
-      else platform::Sleep(static_cast<uint32_t>(pause.count()));
+    if (run.StopRequested()) {
+        if (options.ScheduleMethod == 1) pendingMemoryKB_ -= job.MemoryKB;
+        if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
+        return false;
     }
-    // Added to the shared figure when the file is handed over (Flush), before any worker can
-    // take it.
-    pendingMemoryKB_ += job.MemoryKB;
-  }
-  if (run.StopRequested()) {
-    if (options.ScheduleMethod == 1) pendingMemoryKB_ -= job.MemoryKB;
-    if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
-    return false;
-  }
-  // Counted before the hand-over, so that the file cannot finish before it has started.
-  CountStarted();
-  handOver_.push_back(new ContentJob(std::move(job)));
-  if (handOver_.size() >= kHandOverGroup) return Flush();
-  return true;
+    // Counted before the hand-over, so that the file cannot finish before it has started.
+    CountStarted();
+    handOver_.push_back(new ContentJob(std::move(job)));
+    if (handOver_.size() >= kHandOverGroup) return Flush();
+    return true;
 }
 
 bool ContentScheduler::Flush() {
-  ContentJob* done = nullptr;
-  while (pool_->finished.Pop(done)) delete done;
-  PublishCounts();
-  if (handOver_.empty()) return true;
-  for (ContentJob* job : handOver_)
-    while (!pool_->jobs.Push(job)) std::this_thread::yield();  // never full: see RingCapacity
-  handOver_.clear();
-  pool_->WakeOne();
-  platform::ReturnCode rc = platform::NO_ERROR;
-  bool started = true;
-  while (started) {
-    if (!StartWorkerIfNeeded(rc, started)) break;
-  }
-  if (rc == platform::NO_ERROR) return true;
-  // No thread: when no worker is left, the files handed over are dropped as finished.
-  if (pool_->live.load() == 0) {
-    ContentJob* job = nullptr;
-    while (pool_->jobs.Pop(job)) {
-      CountFinished(*job);
-      delete job;
+    ContentJob* done = nullptr;
+    while (pool_->finished.Pop(done))
+        delete done;
+    PublishCounts();
+    if (handOver_.empty()) return true;
+    for (ContentJob* job : handOver_)
+        while (!pool_->jobs.Push(job))
+            std::this_thread::yield(); // never full: see RingCapacity
+    handOver_.clear();
+    pool_->WakeOne();
+    platform::ReturnCode rc = platform::NO_ERROR;
+    bool started = true;
+    while (started) {
+        if (!StartWorkerIfNeeded(rc, started)) break;
     }
-  }
-  ShowError(*env_.Messages,
-            FormatText("Can't start Thread RC = %i. Increase the THREADS parameterin your "
-                       "CONFIG.SYS to the value in the working optionsDialog. Currently are "
-                       "there %i threads defined.",
-                       static_cast<int>(rc), static_cast<int>(env_.Options->ThreadsLimit)));
-  env_.Run->Stops.Search = true;
-  return false;
+    if (rc == platform::NO_ERROR) return true;
+    // No thread: when no worker is left, the files handed over are dropped as finished.
+    if (pool_->live.load() == 0) {
+        ContentJob* job = nullptr;
+        while (pool_->jobs.Pop(job)) {
+            CountFinished(*job);
+            delete job;
+        }
+    }
+    ShowError(*env_.Messages,
+              FormatText("Can't start Thread RC = %i. Increase the THREADS parameterin your "
+                         "CONFIG.SYS to the value in the working optionsDialog. Currently are "
+                         "there %i threads defined.",
+                         static_cast<int>(rc), static_cast<int>(env_.Options->ThreadsLimit)));
+    env_.Run->Stops.Search = true;
+    return false;
 }
 
 void ContentScheduler::WaitForDrive() {
-  Flush();
-  SearchRun& run = *env_.Run;
-  while (run.ThreadsFinished.load() != run.ThreadsStarted.load())
-    WaitForChange(std::chrono::milliseconds(50), 0);
-  SearchMutexes* m = env_.Mutexes;
-  Guarded(m ? &m->StartedCountMutex : nullptr, [&] { run.ThreadsStarted = 0; });
-  Guarded(m ? &m->FinishedCountMutex : nullptr, [&] { run.ThreadsFinished = 0; });
-  started_ = 0;
-  finishedSeen_ = 0;
+    Flush();
+    SearchRun& run = *env_.Run;
+    while (run.ThreadsFinished.load() != run.ThreadsStarted.load())
+        WaitForChange(std::chrono::milliseconds(50), 0);
+    SearchMutexes* m = env_.Mutexes;
+    Guarded(m ? &m->StartedCountMutex : nullptr, [&] { run.ThreadsStarted = 0; });
+    Guarded(m ? &m->FinishedCountMutex : nullptr, [&] { run.ThreadsFinished = 0; });
+    started_ = 0;
+    finishedSeen_ = 0;
 }
 
 struct SearchThread::State {
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool active = false;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool active = false;
 };
 
 SearchThread::SearchThread() : state_(std::make_shared<State>()) {}
 
-SearchThread::~SearchThread() { Wait(); }
+SearchThread::~SearchThread() {
+    Wait();
+}
 
-bool SearchThread::StartSearch(SearchServices& s) { return Start(s, false); }
+bool SearchThread::StartSearch(SearchServices& s) {
+    return Start(s, false);
+}
 
-bool SearchThread::StartDirectorySearch(SearchServices& s) { return Start(s, true); }
+bool SearchThread::StartDirectorySearch(SearchServices& s) {
+    return Start(s, true);
+}
 
 bool SearchThread::Start(SearchServices& s, bool directories) {
-  Wait();
-  s.run.Stops.ClearAll();
-  s.run.Running = true;
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->active = true;
-  }
-  std::shared_ptr<State> state = state_;
-  SearchServices* services = &s;
-  platform::ReturnCode rc = platform::NO_ERROR;
-  const platform::ThreadId id = platform::StartThread(
-      [state, services, directories] {
-        if (directories) RunDirectorySearch(*services);
-        else RunSearchDriver(*services);
-        {
-          std::lock_guard<std::mutex> lock(state->mutex);
-          state->active = false;
-        }
-        state->ended.notify_all();
-      },
-      directories ? 81920 : 163840, rc);
-  if (id != -1) return true;
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->active = false;
-  }
-  s.run.Running = false;
-  ShowError(s.messages, FormatText(directories ? "Can't start thread DirSearch_Proc. Returncode is %i"
-                                               : "Can't start thread Drives_Select_Proc. Returncode is %i",
-                                   static_cast<int>(rc)));
-  return false;
+    Wait();
+    s.run.Stops.ClearAll();
+    s.run.Running = true;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->active = true;
+    }
+    std::shared_ptr<State> state = state_;
+    SearchServices* services = &s;
+    platform::ReturnCode rc = platform::NO_ERROR;
+    const platform::ThreadId id = platform::StartThread(
+        [state, services, directories] {
+            if (directories)
+                RunDirectorySearch(*services);
+            else
+                RunSearchDriver(*services);
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                state->active = false;
+            }
+            state->ended.notify_all();
+        },
+        directories ? 81920 : 163840, rc);
+    if (id != -1) return true;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->active = false;
+    }
+    s.run.Running = false;
+    ShowError(s.messages,
+              FormatText(directories ? "Can't start thread DirSearch_Proc. Returncode is %i"
+                                     : "Can't start thread Drives_Select_Proc. Returncode is %i",
+                         static_cast<int>(rc)));
+    return false;
 }
 
 void SearchThread::Wait() {
-  std::unique_lock<std::mutex> lock(state_->mutex);
-  state_->ended.wait(lock, [this] { return !state_->active; });
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->ended.wait(lock, [this] { return !state_->active; });
 }
 
 bool SearchThread::Active() const {
-  std::lock_guard<std::mutex> lock(state_->mutex);
-  return state_->active;
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->active;
 }
 
-}  // namespace qob
+} // namespace qob

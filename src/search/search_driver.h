@@ -19,4 +19,4 @@ void RunDirectorySearch(SearchServices& s);
 FoundOrder FoundListOrder(bool duplicates, const ExtremesOptions& extremes);
 int FoundListDateKind(const ExtSearchOptions& ext);
 
-}  // namespace qob
+} // namespace qob

@@ -9,12 +9,12 @@
 namespace qob {
 
 struct SearchMutexes {
-  platform::Mutex StartedCountMutex;
-  platform::Mutex FinishedCountMutex;
-  platform::Mutex MemoryInUseMutex;
-  platform::Mutex BigFileCountMutex;
-  platform::Mutex ReportMutex;
-  platform::Mutex SummaryMutex;
+    platform::Mutex StartedCountMutex;
+    platform::Mutex FinishedCountMutex;
+    platform::Mutex MemoryInUseMutex;
+    platform::Mutex BigFileCountMutex;
+    platform::Mutex ReportMutex;
+    platform::Mutex SummaryMutex;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -20,25 +20,25 @@ struct ContentSearchEnv;
 struct FileScan;
 
 struct SummaryRow {
-  std::array<int32_t, kSlotCount> Hits{};          // occurrences per string
-  std::array<int32_t, kSlotCount> FilesWithHit{};  // reported files in which it was hit
-  int32_t FilesReported = 0;
-  std::string RowName;  // environment rows: the directory
+    std::array<int32_t, kSlotCount> Hits{};         // occurrences per string
+    std::array<int32_t, kSlotCount> FilesWithHit{}; // reported files in which it was hit
+    int32_t FilesReported = 0;
+    std::string RowName; // environment rows: the directory
 };
 
 // Rows 0-25 are the drives A to Z, rows from 26 on the directories of an environment search
 // in the order first met. Guarded by the SummaryMutex while content searches run.
 struct SummaryTable {
-  static constexpr int kRowCount = 126;
-  static constexpr int kDriveRows = 26;
-  std::array<SummaryRow, kRowCount> Rows;
-  int16_t SummaryRows = kDriveRows;
+    static constexpr int kRowCount = 126;
+    static constexpr int kDriveRows = 26;
+    std::array<SummaryRow, kRowCount> Rows;
+    int16_t SummaryRows = kDriveRows;
 
-  // Search start: the counts of the strings taking part and every FilesReported zeroed, the
-  // environment rows given up.
-  void Reset(int stringCount);
-  // End of an environment search: the row names are given up.
-  void FreeRowNames();
+    // Search start: the counts of the strings taking part and every FilesReported zeroed, the
+    // environment rows given up.
+    void Reset(int stringCount);
+    // End of an environment search: the row names are given up.
+    void FreeRowNames();
 };
 
 // One reported file's counts into its row (no locking). Files of a further directory when
@@ -58,19 +58,19 @@ void FormatSavedTexts(TextSearchSpec& spec, int stringCount);
 
 // What the options report reads.
 struct OptionsReportInputs {
-  const TextSearchSpec* Spec = nullptr;
-  const SearchRun* Run = nullptr;
-  const SearchInputs* Inputs = nullptr;
-  const FilePatternSet* Patterns = nullptr;
-  const AttributeFilter* Attributes = nullptr;
-  const ExtSearchOptions* Ext = nullptr;
-  // National date order (0 month-day-year, 1 day-month-year, 2 year-month-day) and separator.
-  int DateOrder = 1;
-  char DateSeparator = '.';
-  // The duplicate search's options when it is on.
-  bool Duplicates = false;
-  bool DuplicatesSameSize = false;
-  bool DuplicatesCompare = false;
+    const TextSearchSpec* Spec = nullptr;
+    const SearchRun* Run = nullptr;
+    const SearchInputs* Inputs = nullptr;
+    const FilePatternSet* Patterns = nullptr;
+    const AttributeFilter* Attributes = nullptr;
+    const ExtSearchOptions* Ext = nullptr;
+    // National date order (0 month-day-year, 1 day-month-year, 2 year-month-day) and separator.
+    int DateOrder = 1;
+    char DateSeparator = '.';
+    // The duplicate search's options when it is on.
+    bool Duplicates = false;
+    bool DuplicatesSameSize = false;
+    bool DuplicatesCompare = false;
 };
 std::vector<std::string> OptionsReportLines(const OptionsReportInputs& in);
 void WriteOptionsReport(ResultList& results, const OptionsReportInputs& in);
@@ -82,18 +82,18 @@ std::vector<std::string> SummaryLines(const SummaryTable& table, bool envMode, b
 
 // What the end-of-search steps need besides the report.
 struct EndSearchInputs {
-  ResultList* Results = nullptr;
-  SearchRun* Run = nullptr;
-  SummaryTable* Summary = nullptr;
-  bool Verbose = false;
-  std::vector<char> SelectedDrives;  // letters in list order
-  std::string DateTime;              // the national date and time of the end
-  // The steps that belong to the window and to other tools (each may be empty): finish the
-  // desktop folder, write the duplicate totals, enable the main window again.
-  std::function<void()> FinishFolder;
-  std::function<void()> DuplicateTotals;
-  std::function<void()> EnableWindow;
+    ResultList* Results = nullptr;
+    SearchRun* Run = nullptr;
+    SummaryTable* Summary = nullptr;
+    bool Verbose = false;
+    std::vector<char> SelectedDrives; // letters in list order
+    std::string DateTime;             // the national date and time of the end
+    // The steps that belong to the window and to other tools (each may be empty): finish the
+    // desktop folder, write the duplicate totals, enable the main window again.
+    std::function<void()> FinishFolder;
+    std::function<void()> DuplicateTotals;
+    std::function<void()> EnableWindow;
 };
 void EndSearch(const EndSearchInputs& in);
 
-}  // namespace qob
+} // namespace qob

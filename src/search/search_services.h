@@ -24,118 +24,118 @@ struct SearchServices;
 
 // One per search, handed down the walk.
 struct SearchContext {
-  uint32_t TotalMemoryKB = 0;   // physical memory in KB: the content-search memory budget
-  std::string EnvNameOverride;  // TestOnly: the variable to test instead of the window's
-  std::string TestPath;         // TestOnly: the directory to look for
-  int32_t TestOnly = 0;         // 1 = do not walk; only find out whether TestPath is listed
-  int32_t TestFound = 0;
-  FoundFileList* SortedList = nullptr;  // duplicates or extremes: the found-file list
+    uint32_t TotalMemoryKB = 0;  // physical memory in KB: the content-search memory budget
+    std::string EnvNameOverride; // TestOnly: the variable to test instead of the window's
+    std::string TestPath;        // TestOnly: the directory to look for
+    int32_t TestOnly = 0;        // 1 = do not walk; only find out whether TestPath is listed
+    int32_t TestFound = 0;
+    FoundFileList* SortedList = nullptr; // duplicates or extremes: the found-file list
 };
 
 // One file entry that passed the filters.
 struct FoundFile {
-  int16_t ReportStep = 0;  // next block the content search's report writes
-  std::string AllocText;   // sizes with digit grouping (when SizeCheck or the container view)
-  std::string SizeText;
-  uint64_t Size = 0;  // cbFile
-  uint64_t Alloc = 0; // cbFileAlloc
-  uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
-           CreateTime = 0;
-  int16_t Not83 = 0;
-  uint32_t AttrFile = 0;    // the entry's attribute bits
-  std::string FullName;     // DOS name: directory + name, in the file system's spelling
-  std::string HostName;     // the same file as a host path
-  // Its directory, kept open by the walk of a content search (null otherwise).
-  std::shared_ptr<const platform::DirectoryHandle> HostDirectory;
-  char Drive = 0;           // drive letter of the walk ('?' for a path without one)
-  SearchContext Context;    // the file's copy of the context
+    int16_t ReportStep = 0; // next block the content search's report writes
+    std::string AllocText;  // sizes with digit grouping (when SizeCheck or the container view)
+    std::string SizeText;
+    uint64_t Size = 0;  // cbFile
+    uint64_t Alloc = 0; // cbFileAlloc
+    uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
+             CreateTime = 0;
+    int16_t Not83 = 0;
+    uint32_t AttrFile = 0; // the entry's attribute bits
+    std::string FullName;  // DOS name: directory + name, in the file system's spelling
+    std::string HostName;  // the same file as a host path
+    // Its directory, kept open by the walk of a content search (null otherwise).
+    std::shared_ptr<const platform::DirectoryHandle> HostDirectory;
+    char Drive = 0;        // drive letter of the walk ('?' for a path without one)
+    SearchContext Context; // the file's copy of the context
 };
 
 // The main window as the search sees it. Every call may come from the search thread; the
 // window carries it over to its own thread. The defaults do nothing.
 class SearchWindow {
- public:
-  virtual ~SearchWindow() = default;
-  // Labels of the four counter fields ("Files:", "Found:", "Matched:", "Done:" ...).
-  virtual void SetCounterLabels(std::string_view, std::string_view, std::string_view,
-                                std::string_view) {}
-  virtual void ShowThirdAndFourthCounters(bool) {}
-  // The status fields from the counters of the run.
-  virtual void WriteCounters(const SearchRun&) {}
-  virtual void SetFoundField(int32_t) {}
-  // "Currently searching at..." and the small drive field.
-  virtual void SetCurrentlySearching(std::string_view) {}
-  virtual void SetDriveField(std::string_view) {}
-  virtual void SetRunningColours(bool) {}
-  // The search upper-cased slot 0's text: the search text field shows it.
-  virtual void SetSlotText(int, std::string_view) {}
-  // Off when a search starts (buttons, string slots, command-maker actions), on at its end.
-  virtual void EnableSearchControls(bool) {}
-  // A path picked from the search path history: the field shows text without "X:\".
-  virtual void PostSearchPath(std::string) {}
+public:
+    virtual ~SearchWindow() = default;
+    // Labels of the four counter fields ("Files:", "Found:", "Matched:", "Done:" ...).
+    virtual void SetCounterLabels(std::string_view, std::string_view, std::string_view,
+                                  std::string_view) {}
+    virtual void ShowThirdAndFourthCounters(bool) {}
+    // The status fields from the counters of the run.
+    virtual void WriteCounters(const SearchRun&) {}
+    virtual void SetFoundField(int32_t) {}
+    // "Currently searching at..." and the small drive field.
+    virtual void SetCurrentlySearching(std::string_view) {}
+    virtual void SetDriveField(std::string_view) {}
+    virtual void SetRunningColours(bool) {}
+    // The search upper-cased slot 0's text: the search text field shows it.
+    virtual void SetSlotText(int, std::string_view) {}
+    // Off when a search starts (buttons, string slots, command-maker actions), on at its end.
+    virtual void EnableSearchControls(bool) {}
+    // A path picked from the search path history: the field shows text without "X:\".
+    virtual void PostSearchPath(std::string) {}
 };
 
 // Seams of the search driver. The defaults give a plain file search; the content search, the
 // report, the replacement, the duplicate and extremes searches and the result tools override
 // what is theirs.
 class SearchHooks {
- public:
-  virtual ~SearchHooks() = default;
+public:
+    virtual ~SearchHooks() = default;
 
-  // Report: clear the list, write the title lines ("+++  QOB V7.5a Search Report        +++",
-  // "Runtime Start: ...", "Runtime End:   ").
-  virtual void StartReport(SearchServices& s);
-  // Report: the summary table back to its 26 drive rows, counts zeroed.
-  virtual void ResetSummary(SearchServices&) {}
-  // Report, content mode: the display lines of the saved slot texts and the search strings.
-  virtual void FormatSavedTexts(SearchServices&) {}
-  // Replacement: the go-ahead before walking (false: the walk does not happen).
-  virtual bool ConfirmReplaceRun(SearchServices&) { return true; }
-  // Duplicate search: on, and its preparation before walking (false: no walk).
-  virtual bool DuplicateSearchOn(SearchServices&) { return false; }
-  virtual bool PrepareDuplicates(SearchServices&) { return true; }
-  // Scheduler: start the content search of one file (it owns the job from here). The driver
-  // has counted it in ContentFiles. Without a content search the job is dropped.
-  virtual void ScheduleFile(SearchServices&, std::unique_ptr<FoundFile>) {}
-  // Scheduler: wait until this drive's content searches have finished, then zero the counts.
-  virtual void WaitForDrive(SearchServices& s);
-  // Scheduler: the walker has dealt with one batch of directory entries; files scheduled so
-  // far are handed on now.
-  virtual void EntriesHandled(SearchServices&) {}
-  // Duplicates and extremes: keep a match instead of listing it (default: into the list).
-  virtual void CollectFound(SearchServices& s, const FoundFile& file, SearchContext& context);
-  // After the walk: the duplicate evaluation or the extremes listing.
-  virtual void AfterWalk(SearchServices&, SearchContext&) {}
-  // Report: the options report (VerboseSearchResults).
-  virtual void WriteOptionsReport(SearchServices&) {}
-  // Report: the end-of-search steps (summary, run-time end, Running cleared, window enabled).
-  virtual void EndSearch(SearchServices& s);
-  // Completes the "Runtime End:   " line with the current date and time.
-  virtual void WriteRuntimeEnd(SearchServices& s);
-  // Desktop folder and container view.
-  virtual void PrepareFolder(SearchServices&) {}
-  virtual void AddToFolder(SearchServices&, std::string_view) {}
-  virtual void FinishFolder(SearchServices&) {}
-  virtual bool ContainerViewExists(SearchServices&) { return false; }
-  virtual void AddToContainer(SearchServices&, const FoundFile&) {}
+    // Report: clear the list, write the title lines ("+++  QOB V7.5a Search Report        +++",
+    // "Runtime Start: ...", "Runtime End:   ").
+    virtual void StartReport(SearchServices& s);
+    // Report: the summary table back to its 26 drive rows, counts zeroed.
+    virtual void ResetSummary(SearchServices&) {}
+    // Report, content mode: the display lines of the saved slot texts and the search strings.
+    virtual void FormatSavedTexts(SearchServices&) {}
+    // Replacement: the go-ahead before walking (false: the walk does not happen).
+    virtual bool ConfirmReplaceRun(SearchServices&) { return true; }
+    // Duplicate search: on, and its preparation before walking (false: no walk).
+    virtual bool DuplicateSearchOn(SearchServices&) { return false; }
+    virtual bool PrepareDuplicates(SearchServices&) { return true; }
+    // Scheduler: start the content search of one file (it owns the job from here). The driver
+    // has counted it in ContentFiles. Without a content search the job is dropped.
+    virtual void ScheduleFile(SearchServices&, std::unique_ptr<FoundFile>) {}
+    // Scheduler: wait until this drive's content searches have finished, then zero the counts.
+    virtual void WaitForDrive(SearchServices& s);
+    // Scheduler: the walker has dealt with one batch of directory entries; files scheduled so
+    // far are handed on now.
+    virtual void EntriesHandled(SearchServices&) {}
+    // Duplicates and extremes: keep a match instead of listing it (default: into the list).
+    virtual void CollectFound(SearchServices& s, const FoundFile& file, SearchContext& context);
+    // After the walk: the duplicate evaluation or the extremes listing.
+    virtual void AfterWalk(SearchServices&, SearchContext&) {}
+    // Report: the options report (VerboseSearchResults).
+    virtual void WriteOptionsReport(SearchServices&) {}
+    // Report: the end-of-search steps (summary, run-time end, Running cleared, window enabled).
+    virtual void EndSearch(SearchServices& s);
+    // Completes the "Runtime End:   " line with the current date and time.
+    virtual void WriteRuntimeEnd(SearchServices& s);
+    // Desktop folder and container view.
+    virtual void PrepareFolder(SearchServices&) {}
+    virtual void AddToFolder(SearchServices&, std::string_view) {}
+    virtual void FinishFolder(SearchServices&) {}
+    virtual bool ContainerViewExists(SearchServices&) { return false; }
+    virtual void AddToContainer(SearchServices&, const FoundFile&) {}
 };
 
 // Everything a search reads and writes; owned by the main window (or a test, or the
 // command-line driver), alive for the whole search.
 struct SearchServices {
-  SearchInputs& inputs;
-  TextSearchSpec& spec;
-  ExtSearchOptions& ext;
-  FilePatternSet& patterns;
-  AttributeFilter& attributes;
-  MetaCharSet& meta;
-  WorkingOptions& working;
-  ExtremesOptions& extremes;
-  SearchRun& run;
-  ResultList& results;
-  MessageService& messages;
-  SearchWindow& window;
-  SearchHooks& hooks;
+    SearchInputs& inputs;
+    TextSearchSpec& spec;
+    ExtSearchOptions& ext;
+    FilePatternSet& patterns;
+    AttributeFilter& attributes;
+    MetaCharSet& meta;
+    WorkingOptions& working;
+    ExtremesOptions& extremes;
+    SearchRun& run;
+    ResultList& results;
+    MessageService& messages;
+    SearchWindow& window;
+    SearchHooks& hooks;
 };
 
-}  // namespace qob
+} // namespace qob

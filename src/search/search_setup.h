@@ -9,34 +9,34 @@
 namespace qob {
 
 class SearchSetup {
- public:
-  explicit SearchSetup(MessageService& messageService)
-      : messages(messageService), results(run.Stops, messageService) {}
-  SearchSetup(const SearchSetup&) = delete;
-  SearchSetup& operator=(const SearchSetup&) = delete;
+public:
+    explicit SearchSetup(MessageService& messageService)
+        : messages(messageService), results(run.Stops, messageService) {}
+    SearchSetup(const SearchSetup&) = delete;
+    SearchSetup& operator=(const SearchSetup&) = delete;
 
-  SearchInputs inputs;
-  TextSearchSpec spec;
-  ExtSearchOptions ext;
-  FilePatternSet patterns;
-  AttributeFilter attributes;
-  MetaCharSet meta;
-  WorkingOptions working;
-  ExtremesOptions extremes;
-  SearchRun run;
-  MessageService& messages;
-  ResultList results;
-  SearchWindow* window = &quietWindow;
-  SearchHooks* hooks = &plainHooks;
+    SearchInputs inputs;
+    TextSearchSpec spec;
+    ExtSearchOptions ext;
+    FilePatternSet patterns;
+    AttributeFilter attributes;
+    MetaCharSet meta;
+    WorkingOptions working;
+    ExtremesOptions extremes;
+    SearchRun run;
+    MessageService& messages;
+    ResultList results;
+    SearchWindow* window = &quietWindow;
+    SearchHooks* hooks = &plainHooks;
 
-  SearchServices Services() {
-    return {inputs, spec,     ext,     patterns, attributes, meta,   working,
-            extremes, run,    results, messages, *window,    *hooks};
-  }
+    SearchServices Services() {
+        return {inputs,   spec, ext,     patterns, attributes, meta,  working,
+                extremes, run,  results, messages, *window,    *hooks};
+    }
 
- private:
-  SearchWindow quietWindow;
-  SearchHooks plainHooks;
+private:
+    SearchWindow quietWindow;
+    SearchHooks plainHooks;
 };
 
-}  // namespace qob
+} // namespace qob

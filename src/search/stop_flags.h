@@ -8,14 +8,14 @@
 namespace qob {
 
 struct StopFlags {
-  std::atomic<bool> Search{false};
-  std::atomic<bool> DirSearch{false};
-  std::atomic<bool> DirReport{false};
-  std::atomic<bool> Deleter{false};
+    std::atomic<bool> Search{false};
+    std::atomic<bool> DirSearch{false};
+    std::atomic<bool> DirReport{false};
+    std::atomic<bool> Deleter{false};
 
-  bool Any() const { return Search || DirSearch || DirReport || Deleter; }
-  void SetAll() { Search = DirSearch = DirReport = Deleter = true; }
-  void ClearAll() { Search = DirSearch = DirReport = Deleter = false; }
+    bool Any() const { return Search || DirSearch || DirReport || Deleter; }
+    void SetAll() { Search = DirSearch = DirReport = Deleter = true; }
+    void ClearAll() { Search = DirSearch = DirReport = Deleter = false; }
 };
 
-}  // namespace qob
+} // namespace qob

@@ -22,10 +22,10 @@ inline constexpr size_t kFindBatch = 50;
 // Where the walk is: a directory as the program names it (ending with "\") and the same
 // directory on the host.
 struct WalkDir {
-  std::string dosPath;
-  std::string hostPath;
-  // The directory kept open while its files are searched (content searches only).
-  std::shared_ptr<const platform::DirectoryHandle> handle;
+    std::string dosPath;
+    std::string hostPath;
+    // The directory kept open while its files are searched (content searches only).
+    std::shared_ptr<const platform::DirectoryHandle> handle;
 };
 
 // Every selected drive in list order (stopping when the search is stopped): make it current
@@ -52,4 +52,4 @@ std::string DirectoriesFoundLine(int32_t count, std::string_view drive);
 // The three date lines of a file, the chosen date kind first.
 void AddDateLines(SearchServices& s, const FoundFile& file);
 
-}  // namespace qob
+} // namespace qob

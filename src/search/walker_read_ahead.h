@@ -24,17 +24,17 @@ namespace qob {
 // One directory as the find calls returned it: the code of the first call and the batches up
 // to the first call that returned no entries.
 struct DirectoryListing {
-  platform::ReturnCode firstRc = platform::NO_ERROR;
-  std::vector<std::vector<platform::FindEntry>> batches;
-  // The directory kept open when asked for (its files are opened relative to it).
-  std::shared_ptr<const platform::DirectoryHandle> handle;
+    platform::ReturnCode firstRc = platform::NO_ERROR;
+    std::vector<std::vector<platform::FindEntry>> batches;
+    // The directory kept open when asked for (its files are opened relative to it).
+    std::shared_ptr<const platform::DirectoryHandle> handle;
 };
 
 // Which entries of a listing the walk descends into.
 struct DescendRule {
-  bool noSubdirs = false;
-  bool checkDevice = false;  // stay on the drive's file system
-  dev_t device = 0;
+    bool noSubdirs = false;
+    bool checkDevice = false; // stay on the drive's file system
+    dev_t device = 0;
 };
 
 // Whether the walk goes down into entry (a directory whose name does not begin with ".",
@@ -52,52 +52,52 @@ DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, s
                              bool leaveOutFileStatus = false, bool keepHandle = false);
 
 class DirectoryReadAhead {
- public:
-  DirectoryReadAhead(uint32_t attributes, size_t batch, DescendRule rule,
-                     const std::atomic<bool>& stop, unsigned threads,
-                     bool leaveOutFileStatus = false, bool keepHandles = false);
-  // Stops the readers and waits for them.
-  ~DirectoryReadAhead();
-  DirectoryReadAhead(const DirectoryReadAhead&) = delete;
-  DirectoryReadAhead& operator=(const DirectoryReadAhead&) = delete;
+public:
+    DirectoryReadAhead(uint32_t attributes, size_t batch, DescendRule rule,
+                       const std::atomic<bool>& stop, unsigned threads,
+                       bool leaveOutFileStatus = false, bool keepHandles = false);
+    // Stops the readers and waits for them.
+    ~DirectoryReadAhead();
+    DirectoryReadAhead(const DirectoryReadAhead&) = delete;
+    DirectoryReadAhead& operator=(const DirectoryReadAhead&) = delete;
 
-  // The walk begins at root.
-  void Start(const std::string& root);
-  // The listing of a directory the walk has reached; waits while it is being read, reads it
-  // at once when no reader has begun it.
-  DirectoryListing Take(const std::string& hostPath);
-  // A listing the walk is done with: a reader frees it (the readers allocated it).
-  void Discard(DirectoryListing&& listing);
+    // The walk begins at root.
+    void Start(const std::string& root);
+    // The listing of a directory the walk has reached; waits while it is being read, reads it
+    // at once when no reader has begun it.
+    DirectoryListing Take(const std::string& hostPath);
+    // A listing the walk is done with: a reader frees it (the readers allocated it).
+    void Discard(DirectoryListing&& listing);
 
- private:
-  struct Node {
-    std::vector<uint32_t> order;  // position in the walk: indexes of the subdirectories taken
-    std::string hostPath;
-    enum class State { Waiting, Reading, Read } state = State::Waiting;
-    DirectoryListing listing;
-  };
-  struct ByWalkOrder {
-    bool operator()(const Node* a, const Node* b) const { return a->order < b->order; }
-  };
-  void Reader();
-  // Adds the subdirectories of a listing as directories to read (lock held).
-  void AddChildren(const Node& parent);
+private:
+    struct Node {
+        std::vector<uint32_t> order; // position in the walk: indexes of the subdirectories taken
+        std::string hostPath;
+        enum class State { Waiting, Reading, Read } state = State::Waiting;
+        DirectoryListing listing;
+    };
+    struct ByWalkOrder {
+        bool operator()(const Node* a, const Node* b) const { return a->order < b->order; }
+    };
+    void Reader();
+    // Adds the subdirectories of a listing as directories to read (lock held).
+    void AddChildren(const Node& parent);
 
-  const uint32_t attributes_;
-  const size_t batch_;
-  const bool leaveOutFileStatus_;
-  const bool keepHandles_;
-  const DescendRule rule_;
-  const std::atomic<bool>& stop_;
-  std::mutex mutex_;
-  std::condition_variable work_;
-  std::condition_variable read_;
-  std::map<std::string, std::unique_ptr<Node>> nodes_;
-  std::set<Node*, ByWalkOrder> waiting_;
-  std::vector<DirectoryListing> discarded_;
-  size_t readAhead_ = 0;  // directories read or being read that the walk has not taken
-  bool shutdown_ = false;
-  std::vector<std::thread> threads_;
+    const uint32_t attributes_;
+    const size_t batch_;
+    const bool leaveOutFileStatus_;
+    const bool keepHandles_;
+    const DescendRule rule_;
+    const std::atomic<bool>& stop_;
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable read_;
+    std::map<std::string, std::unique_ptr<Node>> nodes_;
+    std::set<Node*, ByWalkOrder> waiting_;
+    std::vector<DirectoryListing> discarded_;
+    size_t readAhead_ = 0; // directories read or being read that the walk has not taken
+    bool shutdown_ = false;
+    std::vector<std::thread> threads_;
 };
 
-}  // namespace qob
+} // namespace qob

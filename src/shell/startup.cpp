@@ -35,4 +35,4 @@ ExitRefusal CheckExitRefusal(int32_t spoolThreadCount, bool folderFilling) {
     return ExitRefusal::None;
 }
 
-}  // namespace qob
+} // namespace qob

@@ -13,7 +13,7 @@
 namespace qob {
 
 // Texts of the string table used at start-up and exit.
-inline constexpr std::string_view kClassName = "QOB V7.4";  // also the start-up boxes' title
+inline constexpr std::string_view kClassName = "QOB V7.4"; // also the start-up boxes' title
 inline constexpr std::string_view kLongTitle = "Text+File searcher Command maker QOB V7.5a";
 inline constexpr std::string_view kFrameTitle = kLongTitle;
 inline constexpr std::string_view kAlreadyRunning = "QOB V7.5a is already running on your system!";
@@ -25,9 +25,9 @@ inline constexpr std::string_view kFolderFillingRefusal =
     "exit QOB. Stop the action by pressing the cancel push button.";
 
 struct ShellFlags {
-    std::atomic<bool> exitRequested{false};    // from the first exit attempt on
-    std::atomic<bool> rebootRequested{false};  // the reboot command was confirmed
-    std::atomic<int32_t> spoolThreadCount{0};  // printing threads spooling the result list
+    std::atomic<bool> exitRequested{false};   // from the first exit attempt on
+    std::atomic<bool> rebootRequested{false}; // the reboot command was confirmed
+    std::atomic<int32_t> spoolThreadCount{0}; // printing threads spooling the result list
 };
 ShellFlags& Shell();
 
@@ -43,4 +43,4 @@ enum class ExitRefusal { None, Spooling, FolderFilling };
 // Whether the exit must be refused: spooling threads first, then the folder being filled.
 ExitRefusal CheckExitRefusal(int32_t spoolThreadCount, bool folderFilling);
 
-}  // namespace qob
+} // namespace qob

@@ -34,13 +34,13 @@ std::optional<std::string> GetLipPath(const std::string& configName, MessageServ
 
 // The LIBPATH of CONFIG.SYS, read once per run of the program and kept.
 std::string CachedLibPath(MessageService& messages);
-void ForgetCachedLibPath();  // for tests
+void ForgetCachedLibPath(); // for tests
 
 // Where the swap path is kept between runs (the profile's "SwapperDatDir"); the default
 // keeps it in memory.
 struct SwapperPathStore {
-  std::function<std::string()> read;  // "UNDEFINED" when there is none
-  std::function<void(const std::string&)> write;
+    std::function<std::string()> read; // "UNDEFINED" when there is none
+    std::function<void(const std::string&)> write;
 };
 void SetSwapperPathStore(SwapperPathStore store);
 
@@ -55,6 +55,6 @@ std::optional<std::vector<std::string>> ReadConfig(const std::string& configName
                                                    MessageService& messages);
 // The setting names of a CONFIG.SYS text (already upper-cased).
 std::vector<std::string> SettingNames(const std::string& text);
-void ResetReadConfigOnce();  // for tests
+void ResetReadConfigOnce(); // for tests
 
-}  // namespace qob
+} // namespace qob

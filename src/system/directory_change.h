@@ -22,4 +22,4 @@ bool ChangeToDirectory(std::string_view directory, bool envMode, MessageService&
 // Makes the path's drive the current drive and the path its current directory.
 bool SetDriveAndDirectory(std::string_view path, MessageService& messages);
 
-}  // namespace qob
+} // namespace qob

@@ -11,10 +11,10 @@ namespace qob {
 
 // The values the system profile kept under "PM_National"; here they come from the locale.
 struct NationalSettings {
-  uint16_t dateOrder = 1;    // "iDate": 0 month-day-year, 1 day-month-year, 2 year-month-day
-  char dateSeparator = '.';  // "sDate"
-  char timeSeparator = ':';  // "sTime"
-  int16_t clock24 = 1;       // "iTime": 0 gives the 12-hour suffix "AM"/"PM"
+    uint16_t dateOrder = 1;   // "iDate": 0 month-day-year, 1 day-month-year, 2 year-month-day
+    char dateSeparator = '.'; // "sDate"
+    char timeSeparator = ':'; // "sTime"
+    int16_t clock24 = 1;      // "iTime": 0 gives the 12-hour suffix "AM"/"PM"
 };
 
 // The settings a locale's date and time formats (nl_langinfo D_FMT and T_FMT) stand for. An
@@ -23,8 +23,8 @@ NationalSettings NationalSettingsFromFormats(std::string_view dateFormat,
                                              std::string_view timeFormat);
 
 // Reads the settings from the host locale (the environment's LC_TIME; the "C" locale in any
-// encoding and "POSIX" have no national settings and give the defaults), or from the override, and keeps
-// them as the last read settings.
+// encoding and "POSIX" have no national settings and give the defaults), or from the override, and
+// keeps them as the last read settings.
 NationalSettings ReadNationalSettings();
 // The settings as last read (read first when none were).
 NationalSettings LastNationalSettings();
@@ -33,8 +33,8 @@ void SetNationalSettingsOverride(std::optional<NationalSettings> settings);
 
 // A moment as the clock gives it.
 struct ClockTime {
-  unsigned year = 1980, month = 1, day = 1;
-  unsigned hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+    unsigned year = 1980, month = 1, day = 1;
+    unsigned hours = 0, minutes = 0, seconds = 0, hundredths = 0;
 };
 ClockTime CurrentClockTime();
 
@@ -55,4 +55,4 @@ std::string FormatFileDateTime(const NationalSettings& settings, uint16_t fdate,
 // The suffix word of the 12-hour display: "" in 24-hour mode, "AM" up to hour 12, else "PM".
 std::string_view ClockSuffix(const NationalSettings& settings, unsigned hours);
 
-}  // namespace qob
+} // namespace qob

@@ -27,4 +27,4 @@ bool ClearAttributes(std::string_view fileName);
 // Never called by tests.
 void Reboot(MessageService& messages);
 
-}  // namespace qob
+} // namespace qob

@@ -35,4 +35,4 @@ void QuoteWith(std::string& text, char quote);
 // Removes leading and trailing blanks (the blank character only).
 void TrimBlanks(std::string& text);
 
-}  // namespace qob
+} // namespace qob

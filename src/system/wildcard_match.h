@@ -10,4 +10,4 @@ namespace qob {
 // An empty pattern matches nothing.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
-}  // namespace qob
+} // namespace qob

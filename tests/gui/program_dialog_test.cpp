@@ -37,7 +37,7 @@ protected:
     void OnControl(int id) override { controls.push_back(id); }
 };
 
-}  // namespace
+} // namespace
 
 class ProgramDialogTest : public QObject {
     Q_OBJECT
@@ -52,7 +52,7 @@ private slots:
         FindControl<QCheckBox>(&dialog, 3020)->click();
         QCOMPARE(dialog.commands, std::vector<int>{1});
         QCOMPARE(dialog.controls, std::vector<int>{3020});
-        QTest::keyClick(&dialog, Qt::Key_Escape);  // the close key is Cancel
+        QTest::keyClick(&dialog, Qt::Key_Escape); // the close key is Cancel
         QCOMPARE(dialog.commands, (std::vector<int>{1, 2}));
         QVERIFY(!dialog.isVisible());
     }
@@ -64,7 +64,8 @@ private slots:
         ResetRecordedBeeps();
         dialog.AlarmAndFocus(3030);
         QCOMPARE(RecordedBeeps().count, 1);
-        QTRY_VERIFY(FindControl(&dialog, 3030)->hasFocus() || QApplication::focusWidget() == FindControl(&dialog, 3030));
+        QTRY_VERIFY(FindControl(&dialog, 3030)->hasFocus() ||
+                    QApplication::focusWidget() == FindControl(&dialog, 3030));
         int panel = -1;
         ProgramDialog::SetHelpHandler([&](int p) { panel = p; });
         dialog.ShowHelp();

@@ -16,7 +16,8 @@ class ResultListModelTest : public QObject {
 
     static QStringList Rows(const ResultListModel& model) {
         QStringList rows;
-        for (int i = 0; i < model.rowCount(); ++i) rows << model.data(model.index(i), Qt::DisplayRole).toString();
+        for (int i = 0; i < model.rowCount(); ++i)
+            rows << model.data(model.index(i), Qt::DisplayRole).toString();
         return rows;
     }
 
@@ -29,11 +30,12 @@ private slots:
         QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
         std::thread worker([&] {
             list.AddReportLine("Report 1");
-            for (int i = 0; i < 500; ++i) list.AddResultLine("C:\\F" + std::to_string(i));
-            list.AddReportLine("Report 2");  // into the report region, above the results
+            for (int i = 0; i < 500; ++i)
+                list.AddResultLine("C:\\F" + std::to_string(i));
+            list.AddReportLine("Report 2"); // into the report region, above the results
         });
         worker.join();
-        QCOMPARE(model.rowCount(), 0);  // nothing before the batch is handed over
+        QCOMPARE(model.rowCount(), 0); // nothing before the batch is handed over
         model.Flush();
         QCOMPARE(model.rowCount(), 502);
         QStringList rows = Rows(model);
@@ -41,7 +43,7 @@ private slots:
         QCOMPARE(rows[1], QString("Report 2"));
         QCOMPARE(rows[2], QString("C:\\F0"));
         QCOMPARE(rows[501], QString("C:\\F499"));
-        QCOMPARE(inserts.size(), 2);  // the first report line and the appends are one insert
+        QCOMPARE(inserts.size(), 2); // the first report line and the appends are one insert
         QCOMPARE(model.LongestLine(), 8);
 
         list.DeleteLine(0);
@@ -76,7 +78,8 @@ private slots:
         view.resize(500, 300);
         view.show();
         std::thread worker([&] {
-            for (int i = 0; i < 1000000; ++i) list.AddResultLine("C:\\DIR\\FILE" + std::to_string(i) + ".TXT");
+            for (int i = 0; i < 1000000; ++i)
+                list.AddResultLine("C:\\DIR\\FILE" + std::to_string(i) + ".TXT");
         });
         // The window keeps handing over batches while the worker adds.
         while (model.rowCount() < 1000000) {
@@ -91,7 +94,8 @@ private slots:
         QVERIFY(view.verticalScrollBar()->value() > 0);
         QModelIndex last = view.indexAt(QPoint(5, 5));
         QVERIFY(last.isValid() && last.row() > 999000);
-        QCOMPARE(model.data(model.index(999999), Qt::DisplayRole).toString(), QString("C:\\DIR\\FILE999999.TXT"));
+        QCOMPARE(model.data(model.index(999999), Qt::DisplayRole).toString(),
+                 QString("C:\\DIR\\FILE999999.TXT"));
     }
 
     void keysMoveAlongTheLines() {
@@ -103,7 +107,8 @@ private slots:
         view.SetResultModel(&model);
         view.resize(400, 200);
         view.show();
-        for (int i = 0; i < 5000; ++i) list.AddResultLine("C:\\FILE" + std::to_string(i));
+        for (int i = 0; i < 5000; ++i)
+            list.AddResultLine("C:\\FILE" + std::to_string(i));
         model.Flush();
         // The one column is as wide as the longest line.
         QVERIFY(view.columnWidth(0) >= 13 * view.fontMetrics().horizontalAdvance('M'));
@@ -116,7 +121,7 @@ private slots:
         QCOMPARE(view.SelectedRow(), 0);
         QTest::keyClick(&view, Qt::Key_Down);
         QCOMPARE(view.SelectedRow(), 1);
-        QVERIFY(!view.tabKeyNavigation());  // Tab leaves the list for the next control
+        QVERIFY(!view.tabKeyNavigation()); // Tab leaves the list for the next control
     }
 
     void listSelectionReachesTheView() {

@@ -26,13 +26,15 @@ private slots:
         QTest::newRow("left of the screen") << QRect(-300, 100, 200, 400) << 1 << QPoint(0, 200);
         QTest::newRow("above the screen") << QRect(100, -400, 400, 300) << 1 << QPoint(150, 0);
         QTest::newRow("top left") << QRect(120, 80, 500, 400) << 3 << QPoint(120, 80);
-        QTest::newRow("top left at the bottom") << QRect(120, 700, 500, 400) << 3 << QPoint(120, 600);
+        QTest::newRow("top left at the bottom")
+            << QRect(120, 700, 500, 400) << 3 << QPoint(120, 600);
     }
     void placement() {
         QFETCH(QRect, reference);
         QFETCH(int, mode);
         QFETCH(QPoint, expected);
-        QCOMPARE(PlacedPosition(QSize(1000, 800), reference, QSize(300, 200), PlaceMode(mode)), expected);
+        QCOMPARE(PlacedPosition(QSize(1000, 800), reference, QSize(300, 200), PlaceMode(mode)),
+                 expected);
     }
 
     void enableByTitleFromAWorker() {
@@ -45,7 +47,8 @@ private slots:
         other.show();
         dialog.show();
         bool result = false;
-        std::thread worker([&] { result = EnableByTitle("QOB V7.5a Directory Report", "Run", false); });
+        std::thread worker(
+            [&] { result = EnableByTitle("QOB V7.5a Directory Report", "Run", false); });
         while (!worker.joinable() || run->isEnabled()) {
             QCoreApplication::processEvents();
             if (!run->isEnabled()) break;

@@ -95,7 +95,8 @@ private slots:
             last = v;
         });
         std::thread worker([&] {
-            for (int i = 0; i < 10000; ++i) latest.Post(i);
+            for (int i = 0; i < 10000; ++i)
+                latest.Post(i);
         });
         worker.join();
         QTRY_COMPARE(last, 9999);

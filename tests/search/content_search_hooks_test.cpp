@@ -15,134 +15,135 @@ namespace qob {
 namespace {
 
 class ContentSearchRun : public testing::WalkFixture {
- protected:
-  void SetUp() override {
-    WalkFixture::SetUp();
-    setup.hooks = &hooks;
-    setup.working.ContextLines = 1;
-    setup.inputs.Pattern = "*";
-  }
-  void Write(const std::string& relative, const std::string& contents) {
-    std::ofstream(Host(relative), std::ios::binary) << contents;
-  }
-  void SetString(int slot, const std::string& text, bool caseOn) {
-    StringSlot& s = setup.spec.Slots[static_cast<size_t>(slot)];
-    s.Case = caseOn;
-    s.Text = text;
-    RefreshSlotText(setup.spec, slot, setup.meta);
-  }
-  // Host paths of the file name lines, sorted.
-  testing::Lines FoundFiles(const testing::Lines& lines) {
-    testing::Lines files;
-    for (const auto& line : lines) {
-      if (line.size() < 3 || line[1] != ':') continue;
-      std::string relative = line.substr(3);
-      std::replace(relative.begin(), relative.end(), '\\', '/');
-      files.push_back(Host(relative));
+protected:
+    void SetUp() override {
+        WalkFixture::SetUp();
+        setup.hooks = &hooks;
+        setup.working.ContextLines = 1;
+        setup.inputs.Pattern = "*";
     }
-    std::sort(files.begin(), files.end());
-    return files;
-  }
+    void Write(const std::string& relative, const std::string& contents) {
+        std::ofstream(Host(relative), std::ios::binary) << contents;
+    }
+    void SetString(int slot, const std::string& text, bool caseOn) {
+        StringSlot& s = setup.spec.Slots[static_cast<size_t>(slot)];
+        s.Case = caseOn;
+        s.Text = text;
+        RefreshSlotText(setup.spec, slot, setup.meta);
+    }
+    // Host paths of the file name lines, sorted.
+    testing::Lines FoundFiles(const testing::Lines& lines) {
+        testing::Lines files;
+        for (const auto& line : lines) {
+            if (line.size() < 3 || line[1] != ':') continue;
+            std::string relative = line.substr(3);
+            std::replace(relative.begin(), relative.end(), '\\', '/');
+            files.push_back(Host(relative));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
 
-  ContentSearchHooks hooks;
+    ContentSearchHooks hooks;
 };
 
 TEST_F(ContentSearchRun, FilesFoundAreThoseGrepFinds) {
-  std::mt19937 random(11);
-  const char* words[] = {"alpha", "Beta", "gamma", "DELTA", "beta gamma", "eps", "Alpha"};
-  const char* breaks[] = {"\n", "\r\n", " "};
-  for (const char* dir : {"a", "a/b", "c"}) MakeDir(dir);
-  int n = 0;
-  for (const char* dir : {"", "a", "a/b", "c"}) {
-    for (int k = 0; k < 25; ++k) {
-      std::string text;
-      const int count = static_cast<int>(random() % 40);
-      for (int w = 0; w < count; ++w)
-        text += std::string(words[random() % std::size(words)]) + breaks[random() % 3];
-      Write(std::string(dir) + (*dir ? "/" : "") + "f" + std::to_string(n++) + ".txt", text);
+    std::mt19937 random(11);
+    const char* words[] = {"alpha", "Beta", "gamma", "DELTA", "beta gamma", "eps", "Alpha"};
+    const char* breaks[] = {"\n", "\r\n", " "};
+    for (const char* dir : {"a", "a/b", "c"})
+        MakeDir(dir);
+    int n = 0;
+    for (const char* dir : {"", "a", "a/b", "c"}) {
+        for (int k = 0; k < 25; ++k) {
+            std::string text;
+            const int count = static_cast<int>(random() % 40);
+            for (int w = 0; w < count; ++w)
+                text += std::string(words[random() % std::size(words)]) + breaks[random() % 3];
+            Write(std::string(dir) + (*dir ? "/" : "") + "f" + std::to_string(n++) + ".txt", text);
+        }
     }
-  }
-  MapDrive('D', "");
-  SelectDrives("D");
-  struct Query {
-    const char* text;
-    bool caseOn;
-  };
-  for (const Query& q : {Query{"alpha", true}, Query{"alpha", false}, Query{"beta gamma", false},
-                         Query{"Beta", true}, Query{"DELTA", true}, Query{"a\r", false},
-                         Query{"zeta", false}}) {
-    SetString(0, q.text, q.caseOn);
-    const testing::Lines found = FoundFiles(Run());
-    const std::string quoted = "'" + std::string(q.text) + "'";
-    testing::Lines grep = testing::CommandLines(std::string("LC_ALL=C grep -rlF") +
-                                                (q.caseOn ? "" : "i") + " -e " + quoted + " " +
-                                                Host(""));
-    for (auto& line : grep) {  // grep names them below "root/"
-      const auto at = line.find("//");
-      if (at != std::string::npos) line.erase(at, 1);
+    MapDrive('D', "");
+    SelectDrives("D");
+    struct Query {
+        const char* text;
+        bool caseOn;
+    };
+    for (const Query& q :
+         {Query{"alpha", true}, Query{"alpha", false}, Query{"beta gamma", false},
+          Query{"Beta", true}, Query{"DELTA", true}, Query{"a\r", false}, Query{"zeta", false}}) {
+        SetString(0, q.text, q.caseOn);
+        const testing::Lines found = FoundFiles(Run());
+        const std::string quoted = "'" + std::string(q.text) + "'";
+        testing::Lines grep =
+            testing::CommandLines(std::string("LC_ALL=C grep -rlF") + (q.caseOn ? "" : "i") +
+                                  " -e " + quoted + " " + Host(""));
+        for (auto& line : grep) { // grep names them below "root/"
+            const auto at = line.find("//");
+            if (at != std::string::npos) line.erase(at, 1);
+        }
+        std::sort(grep.begin(), grep.end());
+        EXPECT_EQ(found, grep) << q.text << (q.caseOn ? " (case)" : "");
+        EXPECT_TRUE(messages.Texts().empty());
     }
-    std::sort(grep.begin(), grep.end());
-    EXPECT_EQ(found, grep) << q.text << (q.caseOn ? " (case)" : "");
-    EXPECT_TRUE(messages.Texts().empty());
-  }
 }
 
 TEST_F(ContentSearchRun, SummaryOfHitsOnTwoDrives) {
-  MakeDir("d");
-  MakeDir("e");
-  Write("d/one.txt", "find me\r\nand find me again\r\n");
-  Write("d/two.txt", "nothing\r\n");
-  Write("e/three.txt", "find\r\n");
-  MapDrive('D', "d");
-  MapDrive('E', "e");
-  SelectDrives("DE");
-  StringSlot& s = setup.spec.Slots[0];
-  s.All = 1;
-  SetString(0, "find", false);
-  const testing::Lines lines = Run();
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "Summary   String1   String2   String3   String4   String5   Drive");
-  EXPECT_EQ(lines[2], "   1    2    2    1    0    0    0    0    0    0    0    0 D:");
-  EXPECT_EQ(lines[3], "   1    1    1    1    0    0    0    0    0    0    0    0 E:");
-  EXPECT_EQ(setup.run.FilesFound, 2);
-  EXPECT_EQ(setup.run.FilesDone, 3);
-  EXPECT_FALSE(setup.run.Running);
-  testing::Lines names;
-  for (const auto& line : lines)
-    if (line.size() > 2 && line[1] == ':') names.push_back(line);
-  EXPECT_EQ(names, (testing::Lines{"D:\\one.txt", "E:\\three.txt"}));
+    MakeDir("d");
+    MakeDir("e");
+    Write("d/one.txt", "find me\r\nand find me again\r\n");
+    Write("d/two.txt", "nothing\r\n");
+    Write("e/three.txt", "find\r\n");
+    MapDrive('D', "d");
+    MapDrive('E', "e");
+    SelectDrives("DE");
+    StringSlot& s = setup.spec.Slots[0];
+    s.All = 1;
+    SetString(0, "find", false);
+    const testing::Lines lines = Run();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Summary   String1   String2   String3   String4   String5   Drive");
+    EXPECT_EQ(lines[2], "   1    2    2    1    0    0    0    0    0    0    0    0 D:");
+    EXPECT_EQ(lines[3], "   1    1    1    1    0    0    0    0    0    0    0    0 E:");
+    EXPECT_EQ(setup.run.FilesFound, 2);
+    EXPECT_EQ(setup.run.FilesDone, 3);
+    EXPECT_FALSE(setup.run.Running);
+    testing::Lines names;
+    for (const auto& line : lines)
+        if (line.size() > 2 && line[1] == ':') names.push_back(line);
+    EXPECT_EQ(names, (testing::Lines{"D:\\one.txt", "E:\\three.txt"}));
 }
 
 TEST_F(ContentSearchRun, CancelledGoAheadDoesNotWalk) {
-  Write("x.txt", "old");
-  MapDrive('D', "");
-  SelectDrives("D");
-  SetString(0, "old", false);
-  setup.spec.Slots[0].ReplaceText = "new";
-  RefreshSlotReplace(setup.spec, 0);
-  messages.QueueAnswer(MessageButton::Cancel);
-  const testing::Lines lines = Run();
-  std::ifstream in(Host("x.txt"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
-  EXPECT_TRUE(FoundFiles(lines).empty());
-  EXPECT_EQ(setup.run.ContentFiles, 0);
+    Write("x.txt", "old");
+    MapDrive('D', "");
+    SelectDrives("D");
+    SetString(0, "old", false);
+    setup.spec.Slots[0].ReplaceText = "new";
+    RefreshSlotReplace(setup.spec, 0);
+    messages.QueueAnswer(MessageButton::Cancel);
+    const testing::Lines lines = Run();
+    std::ifstream in(Host("x.txt"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    EXPECT_TRUE(FoundFiles(lines).empty());
+    EXPECT_EQ(setup.run.ContentFiles, 0);
 }
 
 TEST_F(ContentSearchRun, SearchRunsOnItsOwnThread) {
-  Write("x.txt", "a needle here");
-  MapDrive('D', "");
-  SelectDrives("D");
-  SetString(0, "needle", false);
-  setup.run.Stops.Search = true;  // left over from the last search: cleared by the start
-  SearchServices services = setup.Services();
-  SearchThread thread;
-  ASSERT_TRUE(thread.StartSearch(services));
-  thread.Wait();
-  EXPECT_FALSE(thread.Active());
-  EXPECT_FALSE(setup.run.Running);
-  EXPECT_EQ(setup.run.FilesFound, 1);
-  EXPECT_NE(setup.results.FindLineStartingWith("D:\\x.txt"), -1);
+    Write("x.txt", "a needle here");
+    MapDrive('D', "");
+    SelectDrives("D");
+    SetString(0, "needle", false);
+    setup.run.Stops.Search = true; // left over from the last search: cleared by the start
+    SearchServices services = setup.Services();
+    SearchThread thread;
+    ASSERT_TRUE(thread.StartSearch(services));
+    thread.Wait();
+    EXPECT_FALSE(thread.Active());
+    EXPECT_FALSE(setup.run.Running);
+    EXPECT_EQ(setup.run.FilesFound, 1);
+    EXPECT_NE(setup.results.FindLineStartingWith("D:\\x.txt"), -1);
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

@@ -13,25 +13,25 @@ namespace qob {
 namespace {
 
 TEST(MappedContents, AFileCutShortReadsAsZerosUnderTheGuard) {
-  char path[] = "/tmp/qob-mapped-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const std::string data(5 * 65536, 'x');
-  ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
-  {
-    MappedContents contents;
-    ASSERT_TRUE(contents.Map(fd, data.size()));
-    EXPECT_EQ(contents.Data()[data.size() - 1], 'x');
-    ASSERT_EQ(ftruncate(fd, 100), 0);
-    TruncationGuard guard(contents);
-    EXPECT_FALSE(guard.Truncated());
-    EXPECT_EQ(contents.Data()[50], 'x');
-    EXPECT_EQ(contents.Data()[data.size() - 1], 0);  // past the new end
-    EXPECT_TRUE(guard.Truncated());
-  }
-  close(fd);
-  unlink(path);
+    char path[] = "/tmp/qob-mapped-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string data(5 * 65536, 'x');
+    ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    {
+        MappedContents contents;
+        ASSERT_TRUE(contents.Map(fd, data.size()));
+        EXPECT_EQ(contents.Data()[data.size() - 1], 'x');
+        ASSERT_EQ(ftruncate(fd, 100), 0);
+        TruncationGuard guard(contents);
+        EXPECT_FALSE(guard.Truncated());
+        EXPECT_EQ(contents.Data()[50], 'x');
+        EXPECT_EQ(contents.Data()[data.size() - 1], 0); // past the new end
+        EXPECT_TRUE(guard.Truncated());
+    }
+    close(fd);
+    unlink(path);
 }
 
-}  // namespace
-}  // namespace qob
+} // namespace
+} // namespace qob

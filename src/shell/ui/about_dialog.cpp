@@ -17,9 +17,10 @@ namespace {
 constexpr int kPictureSize = 64;
 constexpr int kSteps = 8;
 
-}  // namespace
+} // namespace
 
-AboutDialog::AboutDialog(std::int32_t& animated, QWidget* parent) : QDialog(parent), animated_(animated) {
+AboutDialog::AboutDialog(std::int32_t& animated, QWidget* parent)
+    : QDialog(parent), animated_(animated) {
     setWindowTitle("About QOB V7.4");
     SetControlId(this, 100);
     picture_ = new QLabel(this);
@@ -52,4 +53,4 @@ void AboutDialog::showEvent(QShowEvent* event) {
     timer->start(40);
 }
 
-}  // namespace qob
+} // namespace qob

@@ -25,4 +25,4 @@ private:
     int step_ = 0;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -52,22 +52,41 @@ void ShowThreadError(const char* thread, int rc) {
 // The modal dialog each of these commands opens.
 int DialogOfCommand(int id) {
     switch (id) {
-        case 503: return 102;
-        case 511: return 111;
-        case 513: return 109;
-        case 514: return 101;
-        case 515: case 1045: return 105;
-        case 516: case 1046: case 1047: return 115;
-        case 518: return 116;
-        case 521: return 120;
-        case 532: return 126;
-        case 534: return 128;
-        case 535: return 129;
-        case 1052: return 103;
-        case 1054: return 127;
-        case 1057: return 104;
-        case 1058: return 114;
-        default: return 0;
+    case 503:
+        return 102;
+    case 511:
+        return 111;
+    case 513:
+        return 109;
+    case 514:
+        return 101;
+    case 515:
+    case 1045:
+        return 105;
+    case 516:
+    case 1046:
+    case 1047:
+        return 115;
+    case 518:
+        return 116;
+    case 521:
+        return 120;
+    case 532:
+        return 126;
+    case 534:
+        return 128;
+    case 535:
+        return 129;
+    case 1052:
+        return 103;
+    case 1054:
+        return 127;
+    case 1057:
+        return 104;
+    case 1058:
+        return 114;
+    default:
+        return 0;
     }
 }
 
@@ -77,125 +96,142 @@ bool IsCriteriaDialog(int dialogId) {
            dialogId == 126 || dialogId == 128;
 }
 
-
-}  // namespace
+} // namespace
 
 void ClientWindow::Command(int id) {
     switch (id) {
-        case 501: {
-            MessageBox box;
-            box.text = "Are you sure you wish to exit QOB V7.5a?";
-            box.caption = "Exit";
-            box.buttons = MessageButtons::YesNo;
-            box.defaultButton = MessageButton::Yes;
-            box.icon = MessageIcon::Critical;
-            if (ShowMessageBox(box, this) == MessageButton::Yes && ExitCheck()) emit QuitRequested();
-            return;
-        }
-        case 601: ShowHelpPanel(HelpWindow::kHelpForHelp); return;
-        case kCmdExtendedHelp: ShowHelpPanel(HelpWindow::kExtendedHelp); return;
-        case kCmdKeysHelp: ShowHelpPanel(HelpWindow::kKeysHelp); return;
-        case kCmdHelpIndex: ShowHelpIndex(); return;
-        case 602: {
-            AboutDialog about(engine_.records->aboutBoxState.animated, this);
-            about.exec();
-            return;
-        }
-        case 520: {
-            QWidget* results = FindControl(this, 1001);
-            bool ok = false;
-            QFont font = QFontDialog::getFont(&ok, results->font(), this, "Output font");
-            if (!ok) return;
-            if (engine_.writeListFont) engine_.writeListFont(AttrsFromFont(font));
-            // The view fits its row height to the font's height + 1 and repaints.
-            results->setFont(font);
-            return;
-        }
-        case 1006: StartSearch(); return;
-        case 1012: StopOrReset(); return;
-        case 1018: {
-            if (!FindControl(this, 1018)->isEnabled() || !engine_.results) return;
-            PrintSettings& print = engine_.records->printSettings;
-            print.documentName = engine_.results->Line(engine_.results->Selected());
-            const std::string none;
-            print.heading = DateTimeStamp("QOB V7.5a Output Print", &none);
-            if (engine_.runDialog && engine_.runDialog(125) && engine_.printFile) engine_.printFile();
-            FindControl(this, 1001)->setFocus();
-            return;
-        }
-        case 1053: {
-            PrintSettings& print = engine_.records->printSettings;
-            print.documentName = "QOB V7.5a search results";
-            const std::string none;
-            print.heading = DateTimeStamp("QOB V7.5a Output Print ", &none);
-            if (!engine_.runDialog || !engine_.runDialog(125) || !engine_.startListPrinting) return;
-            if (int rc = engine_.startListPrinting(); rc != 0) ShowThreadError("Print_Output_Lbox_Proc", rc);
-            return;
-        }
-        case 1000:
-        case 1011:
-        case 1019: {
-            // The line tools learn from these flags which button asked.
-            bool& request = id == 1000 ? editorRequest : id == 1011 ? programRequest : shellRequest;
-            request = true;
-            if (engine_.toolCommand) engine_.toolCommand(id);
-            request = false;
-            if (id != 1019) FindControl(this, 1001)->setFocus();
-            return;
-        }
-        case 1051: ShowModeless(121); return;
-        case 1056: ShowModeless(122); return;
-        case 1055:
-            // The clipboard's text is taken by the dialog itself when it is shown.
-            ShowModeless(106);
-            return;
-        case 1060: {
-            if (!engine_.startFolderFilling) return;
-            WpsFolderSettings& folder = engine_.records->wpsFolderSettings;
-            folder.filling = 1;
+    case 501: {
+        MessageBox box;
+        box.text = "Are you sure you wish to exit QOB V7.5a?";
+        box.caption = "Exit";
+        box.buttons = MessageButtons::YesNo;
+        box.defaultButton = MessageButton::Yes;
+        box.icon = MessageIcon::Critical;
+        if (ShowMessageBox(box, this) == MessageButton::Yes && ExitCheck()) emit QuitRequested();
+        return;
+    }
+    case 601:
+        ShowHelpPanel(HelpWindow::kHelpForHelp);
+        return;
+    case kCmdExtendedHelp:
+        ShowHelpPanel(HelpWindow::kExtendedHelp);
+        return;
+    case kCmdKeysHelp:
+        ShowHelpPanel(HelpWindow::kKeysHelp);
+        return;
+    case kCmdHelpIndex:
+        ShowHelpIndex();
+        return;
+    case 602: {
+        AboutDialog about(engine_.records->aboutBoxState.animated, this);
+        about.exec();
+        return;
+    }
+    case 520: {
+        QWidget* results = FindControl(this, 1001);
+        bool ok = false;
+        QFont font = QFontDialog::getFont(&ok, results->font(), this, "Output font");
+        if (!ok) return;
+        if (engine_.writeListFont) engine_.writeListFont(AttrsFromFont(font));
+        // The view fits its row height to the font's height + 1 and repaints.
+        results->setFont(font);
+        return;
+    }
+    case 1006:
+        StartSearch();
+        return;
+    case 1012:
+        StopOrReset();
+        return;
+    case 1018: {
+        if (!FindControl(this, 1018)->isEnabled() || !engine_.results) return;
+        PrintSettings& print = engine_.records->printSettings;
+        print.documentName = engine_.results->Line(engine_.results->Selected());
+        const std::string none;
+        print.heading = DateTimeStamp("QOB V7.5a Output Print", &none);
+        if (engine_.runDialog && engine_.runDialog(125) && engine_.printFile) engine_.printFile();
+        FindControl(this, 1001)->setFocus();
+        return;
+    }
+    case 1053: {
+        PrintSettings& print = engine_.records->printSettings;
+        print.documentName = "QOB V7.5a search results";
+        const std::string none;
+        print.heading = DateTimeStamp("QOB V7.5a Output Print ", &none);
+        if (!engine_.runDialog || !engine_.runDialog(125) || !engine_.startListPrinting) return;
+        if (int rc = engine_.startListPrinting(); rc != 0)
+            ShowThreadError("Print_Output_Lbox_Proc", rc);
+        return;
+    }
+    case 1000:
+    case 1011:
+    case 1019: {
+        // The line tools learn from these flags which button asked.
+        bool& request = id == 1000 ? editorRequest : id == 1011 ? programRequest : shellRequest;
+        request = true;
+        if (engine_.toolCommand) engine_.toolCommand(id);
+        request = false;
+        if (id != 1019) FindControl(this, 1001)->setFocus();
+        return;
+    }
+    case 1051:
+        ShowModeless(121);
+        return;
+    case 1056:
+        ShowModeless(122);
+        return;
+    case 1055:
+        // The clipboard's text is taken by the dialog itself when it is shown.
+        ShowModeless(106);
+        return;
+    case 1060: {
+        if (!engine_.startFolderFilling) return;
+        WpsFolderSettings& folder = engine_.records->wpsFolderSettings;
+        folder.filling = 1;
+        folder.stopFilling = 0;
+        int rc = engine_.startFolderFilling();
+        if (rc != 0) {
+            folder.filling = 0;
             folder.stopFilling = 0;
-            int rc = engine_.startFolderFilling();
-            if (rc != 0) {
-                folder.filling = 0;
-                folder.stopFilling = 0;
-                char text[96];
-                std::snprintf(text, sizeof text, "Can't start thread FillWpsFolder_Proc. Returnncode is %i", rc);
-                ShowError(WindowMessages(), text);
+            char text[96];
+            std::snprintf(text, sizeof text,
+                          "Can't start thread FillWpsFolder_Proc. Returnncode is %i", rc);
+            ShowError(WindowMessages(), text);
+        }
+        return;
+    }
+    case 1016:
+        if (!FindControl(this, 1016)->isEnabled()) return;
+        if (engine_.results) engine_.results->ReverseResults();
+        FindControl(this, 1001)->setFocus();
+        return;
+    case 1024:
+        SelectSearchPath();
+        StoreSearchPath();
+        return;
+    case 1059: {
+        MessageBox box;
+        box.text = "Do you really want to reboot your system?";
+        box.buttons = MessageButtons::YesNo;
+        box.defaultButton = MessageButton::No;
+        box.icon = MessageIcon::Warning;
+        if (ShowMessageBox(box, this) != MessageButton::Yes) return;
+        Shell().rebootRequested = true;
+        if (CloseRequested()) emit QuitRequested();
+        return;
+    }
+    default:
+        if (int dialog = DialogOfCommand(id); dialog && engine_.runDialog) {
+            if (engine_.runDialog(dialog) && IsCriteriaDialog(dialog)) {
+                UpdateCriteriaMarks();
+                UpdateExclude();
             }
             return;
         }
-        case 1016:
-            if (!FindControl(this, 1016)->isEnabled()) return;
-            if (engine_.results) engine_.results->ReverseResults();
-            FindControl(this, 1001)->setFocus();
-            return;
-        case 1024:
-            SelectSearchPath();
-            StoreSearchPath();
-            return;
-        case 1059: {
-            MessageBox box;
-            box.text = "Do you really want to reboot your system?";
-            box.buttons = MessageButtons::YesNo;
-            box.defaultButton = MessageButton::No;
-            box.icon = MessageIcon::Warning;
-            if (ShowMessageBox(box, this) != MessageButton::Yes) return;
-            Shell().rebootRequested = true;
-            if (CloseRequested()) emit QuitRequested();
-            return;
-        }
-        default:
-            if (int dialog = DialogOfCommand(id); dialog && engine_.runDialog) {
-                if (engine_.runDialog(dialog) && IsCriteriaDialog(dialog)) {
-                    UpdateCriteriaMarks();
-                    UpdateExclude();
-                }
-                return;
-            }
-            // Commands whose dialogs and tools are not part of this window; without them the
-            // command does nothing.
-            if (engine_.toolCommand) engine_.toolCommand(id);
-            return;
+        // Commands whose dialogs and tools are not part of this window; without them the
+        // command does nothing.
+        if (engine_.toolCommand) engine_.toolCommand(id);
+        return;
     }
 }
 
@@ -257,8 +293,10 @@ void ClientWindow::StopOrReset() {
         return;
     }
     EnableSearchControls(false);
-    for (int id : {1004, 1003, 1005, 1044, 1010, 1024, 1020, 1002}) Enable(id, true);
-    for (int id : {1005, 1004, 1020, 1003, 1044}) SetFieldText(id, QString());
+    for (int id : {1004, 1003, 1005, 1044, 1010, 1024, 1020, 1002})
+        Enable(id, true);
+    for (int id : {1005, 1004, 1020, 1003, 1044})
+        SetFieldText(id, QString());
     Enable(1006, false);
     FindControl<QListWidget>(this, 1002)->clearSelection();
     SyncDriveSelection();
@@ -308,13 +346,14 @@ bool ClientWindow::ExitCheck() {
     ShellFlags& shell = Shell();
     shell.exitRequested = true;
     switch (CheckExitRefusal(shell.spoolThreadCount, engine_.FolderFilling())) {
-        case ExitRefusal::Spooling:
-            ShowError(WindowMessages(), SpoolingRefusalText(shell.spoolThreadCount));
-            return false;
-        case ExitRefusal::FolderFilling:
-            ShowError(WindowMessages(), kFolderFillingRefusal);
-            return false;
-        case ExitRefusal::None: break;
+    case ExitRefusal::Spooling:
+        ShowError(WindowMessages(), SpoolingRefusalText(shell.spoolThreadCount));
+        return false;
+    case ExitRefusal::FolderFilling:
+        ShowError(WindowMessages(), kFolderFillingRefusal);
+        return false;
+    case ExitRefusal::None:
+        break;
     }
     engine_.run.Stops.SetAll();
     // A worker still running must not outlive the records and windows it uses: wait for it,
@@ -329,7 +368,8 @@ bool ClientWindow::ExitCheck() {
     if (engine_.saveSearchFields) {
         engine_.inputs.Pattern = Local(FieldText(1004), kPatternLimit);
         engine_.inputs.SearchPath = Local(FieldText(1005), kSearchPathLimit);
-        engine_.saveSearchFields(engine_, Checked(1050), FindControl<QCheckBox>(this, 1060)->isChecked());
+        engine_.saveSearchFields(engine_, Checked(1050),
+                                 FindControl<QCheckBox>(this, 1060)->isChecked());
     }
     FindControl<QListWidget>(this, 1002)->clear();
     engine_.inputs.Drives.Clear();
@@ -342,4 +382,4 @@ bool ClientWindow::ExitCheck() {
     return true;
 }
 
-}  // namespace qob
+} // namespace qob

@@ -6,9 +6,9 @@
 #include "gui/control_lookup.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QAbstractItemView>
 #include <QPushButton>
 
 #include <array>
@@ -19,19 +19,22 @@ namespace {
 // The ring's order by control id (the combination boxes 1005 and 1020 take the focus for their
 // entry parts); 1060 is the check box "WPS Folder", -1060 the folder button.
 constexpr std::array<int, 42> kRing = {
-    1024, 1005, 1004, 1045, 1003, 1046, 1044, 1047, 1010, 1015, 1014, 1021, 1020, 1050,
-    1060, 1032,  1013, 1009, 1048, 1008, 1031, 1030, 1001, 1006, 1000, 1011, 1017, 1019,
-    1018, 1016,  1051, -1060, 1012, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059, 1061};
+    1024, 1005, 1004, 1045,  1003, 1046, 1044, 1047, 1010, 1015, 1014, 1021, 1020, 1050,
+    1060, 1032, 1013, 1009,  1048, 1008, 1031, 1030, 1001, 1006, 1000, 1011, 1017, 1019,
+    1018, 1016, 1051, -1060, 1012, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059, 1061};
 
-}  // namespace
+} // namespace
 
 void ClientWindow::BuildFocusRing() {
     focusRing_.clear();
     for (int id : kRing) {
         QWidget* w = nullptr;
-        if (id == 1060) w = FindControl<QCheckBox>(this, 1060);
-        else if (id == -1060) w = FindControl<QPushButton>(this, 1060);
-        else w = FindControl(this, id);
+        if (id == 1060)
+            w = FindControl<QCheckBox>(this, 1060);
+        else if (id == -1060)
+            w = FindControl<QPushButton>(this, 1060);
+        else
+            w = FindControl(this, id);
         focusRing_.push_back(w);
     }
     if (!focusRing_.empty() && focusRing_[0]) focusRing_[0]->setFocus();
@@ -74,9 +77,13 @@ void ClientWindow::MoveFocus(bool next) {
     }
 }
 
-void ClientWindow::FocusNext() { MoveFocus(true); }
+void ClientWindow::FocusNext() {
+    MoveFocus(true);
+}
 
-void ClientWindow::FocusPrevious() { MoveFocus(false); }
+void ClientWindow::FocusPrevious() {
+    MoveFocus(false);
+}
 
 void ClientWindow::ClickFocused() {
     const int at = RingIndexOfFocus(true);
@@ -86,18 +93,20 @@ void ClientWindow::ClickFocused() {
 
 bool ClientWindow::focusNextPrevChild(bool next) {
     if (RingIndexOfFocus(true) < 0) return QWidget::focusNextPrevChild(next);
-    if (next) FocusNext();
-    else FocusPrevious();
+    if (next)
+        FocusNext();
+    else
+        FocusPrevious();
     return true;
 }
 
 void ClientWindow::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
-        RingIndexOfFocus(true) >= 0) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && RingIndexOfFocus(true) >= 0) {
         ClickFocused();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace qob
+} // namespace qob

@@ -11,9 +11,9 @@
 #include "gui/result_list_view.h"
 #include "platform/thread.h"
 #include "shell/startup.h"
-#include "system/national_formats.h"
 #include "shell/ui/main_window_layout.h"
 #include "shell/ui/text_field_user.h"
+#include "system/national_formats.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kCounterTimerMs = 2000;
 
-}  // namespace
+} // namespace
 
 ClientWindow::ClientWindow(MainWindowEngine& engine, QWidget* parent)
     : QWidget(parent), engine_(engine), units_(MeasureDefaultDialogUnits()) {
@@ -47,7 +47,8 @@ ClientWindow::~ClientWindow() {
     if (timerId_) killTimer(timerId_);
 }
 
-void ClientWindow::SetMenuItems(const QHash<int, QAction*>& items, const QHash<int, QMenu*>& submenus) {
+void ClientWindow::SetMenuItems(const QHash<int, QAction*>& items,
+                                const QHash<int, QMenu*>& submenus) {
     menuItems_ = items;
     submenus_ = submenus;
 }
@@ -55,10 +56,12 @@ void ClientWindow::SetMenuItems(const QHash<int, QAction*>& items, const QHash<i
 void ClientWindow::Create() {
     if (created_) return;
     created_ = true;
-    platform::ReturnCode rc = platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_FOREGROUNDSERVER, 31);
+    platform::ReturnCode rc =
+        platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_FOREGROUNDSERVER, 31);
     if (rc != platform::NO_ERROR) {
         char text[64];
-        std::snprintf(text, sizeof text, "DosSetPriority error. Returncode is %i.", static_cast<int>(rc));
+        std::snprintf(text, sizeof text, "DosSetPriority error. Returncode is %i.",
+                      static_cast<int>(rc));
         ShowError(WindowMessages(), text);
     }
     Shell().rebootRequested = false;
@@ -84,11 +87,14 @@ void ClientWindow::Create() {
     FindControl<QLineEdit>(this, 1003)->setMaxLength(1000);
     FindControl<QLineEdit>(this, 1044)->setMaxLength(1000);
 
-    for (int id : {1020, 1019, 1011, 1006, 1017, 1018, 1000}) Enable(id, false);
+    for (int id : {1020, 1019, 1011, 1006, 1017, 1018, 1000})
+        Enable(id, false);
     // Slot 0 with an empty search text: its options and replacement are off.
-    for (int id : {1013, 1009, 1048, 1030, 1008, 1031, 1044}) Enable(id, false);
+    for (int id : {1013, 1009, 1048, 1030, 1008, 1031, 1044})
+        Enable(id, false);
     Enable(1014, true);
-    for (int id : {1010, 1015, 1014, 1013, 1008, 1009, 1021, 1032}) SetChecked(id, false);
+    for (int id : {1010, 1015, 1014, 1013, 1008, 1009, 1021, 1032})
+        SetChecked(id, false);
     FindControl<TextFieldUser>(this, 1042)->SetText(QString());
 
     engine_.reportInsertIndex = 0;
@@ -114,7 +120,8 @@ void ClientWindow::Create() {
         ShowPathHistory();
         SetFieldText(1004, QString::fromLocal8Bit(engine_.inputs.Pattern.c_str()));
         SetFieldText(1005, QString::fromLocal8Bit(engine_.inputs.SearchPath.c_str()));
-        const std::string text = engine_.text.Slots[0].Text, replace = engine_.text.Slots[0].ReplaceText;
+        const std::string text = engine_.text.Slots[0].Text,
+                          replace = engine_.text.Slots[0].ReplaceText;
         SetFieldText(1003, QString::fromLocal8Bit(text.c_str()));
         SetFieldText(1044, QString::fromLocal8Bit(replace.c_str()));
         ShowDriveSelection();
@@ -155,16 +162,19 @@ void ClientWindow::ConnectControls() {
     });
     auto* path = FindControl<QComboBox>(this, 1005);
     connect(path, &QComboBox::activated, this, [this] { Control(1005, kNotifyChange); });
-    connect(path->lineEdit(), &QLineEdit::returnPressed, this, [this] { Control(1005, kNotifyBoxEnter); });
+    connect(path->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { Control(1005, kNotifyBoxEnter); });
     auto* results = FindControl<ResultListView>(this, 1001);
     if (engine_.results) {
         resultModel_ = new ResultListModel(*engine_.results, this);
         // The list's own selections: its line actions are off while it selects.
-        connect(resultModel_, &ResultListModel::LineSelectedByList, this, [this] { listActionsEnabled = false; },
-                Qt::DirectConnection);
+        connect(
+            resultModel_, &ResultListModel::LineSelectedByList, this,
+            [this] { listActionsEnabled = false; }, Qt::DirectConnection);
         results->SetResultModel(resultModel_);
-        connect(resultModel_, &ResultListModel::LineSelectedByList, this, [this] { listActionsEnabled = true; },
-                Qt::QueuedConnection);
+        connect(
+            resultModel_, &ResultListModel::LineSelectedByList, this,
+            [this] { listActionsEnabled = true; }, Qt::QueuedConnection);
     }
     connect(results, &ResultListView::LineEnter, this, [this] { Control(1001, kNotifyEnter); });
     connect(results, &ResultListView::LineSelect, this, [this] { Control(1001, kNotifyClicked); });
@@ -249,7 +259,9 @@ void ClientWindow::ShowDriveSelection() {
     syncingDrives_ = false;
 }
 
-bool ClientWindow::SelectedDrive() const { return engine_.inputs.Drives.SelectedCount() > 0; }
+bool ClientWindow::SelectedDrive() const {
+    return engine_.inputs.Drives.SelectedCount() > 0;
+}
 
 void ClientWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -288,7 +300,8 @@ void ClientWindow::PostSearchPath(const std::string& path) {
     QPointer<ClientWindow> self(this);
     PostToMainThread([self, path] {
         if (!self) return;
-        self->SetFieldText(1005, path.size() > 3 ? QString::fromLocal8Bit(path.c_str() + 3) : QString());
+        self->SetFieldText(1005,
+                           path.size() > 3 ? QString::fromLocal8Bit(path.c_str() + 3) : QString());
     });
 }
 
@@ -301,7 +314,9 @@ void ClientWindow::SetChecked(int id, bool on) {
     if (auto* box = FindControl<QCheckBox>(this, id)) box->setChecked(on);
 }
 
-void ClientWindow::Enable(int id, bool on) { EnableControl(this, id, on); }
+void ClientWindow::Enable(int id, bool on) {
+    EnableControl(this, id, on);
+}
 
 QString ClientWindow::FieldText(int id) const {
     QWidget* w = FindControl(this, id);
@@ -314,10 +329,14 @@ QString ClientWindow::FieldText(int id) const {
 
 void ClientWindow::SetFieldText(int id, const QString& text) {
     QWidget* w = FindControl(this, id);
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
-    else if (auto* box = qobject_cast<QComboBox*>(w)) box->setEditText(text);
-    else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
-    else if (auto* field = qobject_cast<TextFieldUser*>(w)) field->SetText(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(text);
+    else if (auto* box = qobject_cast<QComboBox*>(w))
+        box->setEditText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+    else if (auto* field = qobject_cast<TextFieldUser*>(w))
+        field->SetText(text);
 }
 
 void ClientWindow::SetMenuDisabled(int id, bool disabled) {
@@ -332,4 +351,4 @@ void ClientWindow::SetMenuChecked(int id, bool checked) {
     }
 }
 
-}  // namespace qob
+} // namespace qob

@@ -175,4 +175,4 @@ private:
     int lastBacktabIndex_ = 0;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -3,7 +3,9 @@
 
 #include <QFile>
 
-static void InitProgramResources() { Q_INIT_RESOURCE(qob); }
+static void InitProgramResources() {
+    Q_INIT_RESOURCE(qob);
+}
 
 namespace qob {
 
@@ -15,4 +17,4 @@ QIcon ProgramIcon(int number) {
     return QIcon(path);
 }
 
-}  // namespace qob
+} // namespace qob

@@ -8,4 +8,4 @@ namespace qob {
 // The icon of that number; an empty icon when the program has none.
 QIcon ProgramIcon(int number);
 
-}  // namespace qob
+} // namespace qob

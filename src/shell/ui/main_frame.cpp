@@ -14,7 +14,8 @@
 
 namespace qob {
 
-MainFrame::MainFrame(MainWindowEngine& engine, QWidget* parent) : QMainWindow(parent), engine_(engine) {
+MainFrame::MainFrame(MainWindowEngine& engine, QWidget* parent)
+    : QMainWindow(parent), engine_(engine) {
     setWindowTitle(QString::fromLatin1(kFrameTitle.data(), int(kFrameTitle.size())));
     setWindowIcon(ProgramIcon(1));
     client_ = new ClientWindow(engine, this);
@@ -102,4 +103,4 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     QApplication::quit();
 }
 
-}  // namespace qob
+} // namespace qob

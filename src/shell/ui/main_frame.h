@@ -16,7 +16,9 @@ public:
     ClientWindow* Client() const { return client_; }
 
     // Position in pixels with y counted from the screen's lower edge, as it is stored.
-    struct Position { int x = 0, y = 0, cx = 0, cy = 0; };
+    struct Position {
+        int x = 0, y = 0, cx = 0, cy = 0;
+    };
     Position CurrentPosition() const;
     // Sizes and moves the frame: with size and place when any value is set, else as it is.
     void ApplyPosition(const Position& pos);
@@ -34,4 +36,4 @@ private:
     bool quitting_ = false;
 };
 
-}  // namespace qob
+} // namespace qob

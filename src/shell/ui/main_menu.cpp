@@ -72,11 +72,17 @@ const std::vector<AcceleratorSpec>& Accelerators() {
     return table;
 }
 
-}  // namespace
+} // namespace
 
-std::span<const MenuItemSpec> MainMenuSubmenus() { return kSubmenus; }
-std::span<const MenuItemSpec> MainMenuItems() { return kItems; }
-std::span<const AcceleratorSpec> MainAccelerators() { return Accelerators(); }
+std::span<const MenuItemSpec> MainMenuSubmenus() {
+    return kSubmenus;
+}
+std::span<const MenuItemSpec> MainMenuItems() {
+    return kItems;
+}
+std::span<const AcceleratorSpec> MainAccelerators() {
+    return Accelerators();
+}
 
 QString MenuText(const char* text) {
     QString s = QString::fromLatin1(text);
@@ -85,4 +91,4 @@ QString MenuText(const char* text) {
     return s;
 }
 
-}  // namespace qob
+} // namespace qob

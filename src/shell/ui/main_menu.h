@@ -16,11 +16,11 @@ inline constexpr int kCmdKeysHelp = 32786;
 inline constexpr int kCmdHelpIndex = 32787;
 
 struct MenuItemSpec {
-    int id;          // 0 for a separator
+    int id; // 0 for a separator
     const char* text;
-    int submenu;     // the id of the submenu it belongs to
+    int submenu; // the id of the submenu it belongs to
 };
-std::span<const MenuItemSpec> MainMenuSubmenus();  // id, title
+std::span<const MenuItemSpec> MainMenuSubmenus(); // id, title
 std::span<const MenuItemSpec> MainMenuItems();
 
 struct AcceleratorSpec {
@@ -33,4 +33,4 @@ std::span<const AcceleratorSpec> MainAccelerators();
 // A menu text with "~" mnemonics as Qt writes them ("&").
 QString MenuText(const char* text);
 
-}  // namespace qob
+} // namespace qob

@@ -13,13 +13,15 @@
 namespace qob {
 namespace {
 
-QString Text(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
+QString Text(std::string_view s) {
+    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 void SetField(ClientWindow* client, int id, const QString& text) {
     if (auto* field = FindControl<TextFieldUser>(client, id)) field->SetText(text);
 }
 
-}  // namespace
+} // namespace
 
 MainSearchWindow::MainSearchWindow(ClientWindow& client)
     : client_(client),
@@ -62,16 +64,25 @@ void MainSearchWindow::ShowThirdAndFourthCounters(bool on) {
 }
 
 void MainSearchWindow::WriteCounters(const SearchRun& run) {
-    counters_.Post({run.EntriesSeen, run.FilesFound, run.ContentFiles, run.FilesDone, run.ContentMode});
+    counters_.Post(
+        {run.EntriesSeen, run.FilesFound, run.ContentFiles, run.FilesDone, run.ContentMode});
 }
 
-void MainSearchWindow::SetFoundField(int32_t found) { found_.Post(found); }
+void MainSearchWindow::SetFoundField(int32_t found) {
+    found_.Post(found);
+}
 
-void MainSearchWindow::SetCurrentlySearching(std::string_view text) { status_.Post(Text(text)); }
+void MainSearchWindow::SetCurrentlySearching(std::string_view text) {
+    status_.Post(Text(text));
+}
 
-void MainSearchWindow::SetDriveField(std::string_view text) { drive_.Post(Text(text)); }
+void MainSearchWindow::SetDriveField(std::string_view text) {
+    drive_.Post(Text(text));
+}
 
-void MainSearchWindow::SetRunningColours(bool on) { client_.MarkCountersActive(on); }
+void MainSearchWindow::SetRunningColours(bool on) {
+    client_.MarkCountersActive(on);
+}
 
 void MainSearchWindow::SetSlotText(int slot, std::string_view text) {
     if (slot != 0) return;
@@ -93,10 +104,14 @@ void MainSearchWindow::EnableSearchControls(bool on) {
     clipboard.useQuitEnabled = on ? 1 : 0;
     clipboard.useEnabled = on ? 1 : 0;
     EnableClipboardUseButtons(Windows(), on);
-    if (on) client_.EndOfSearch();
-    else client_.EnableSearchControls(false);
+    if (on)
+        client_.EndOfSearch();
+    else
+        client_.EnableSearchControls(false);
 }
 
-void MainSearchWindow::PostSearchPath(std::string path) { client_.PostSearchPath(path); }
+void MainSearchWindow::PostSearchPath(std::string path) {
+    client_.PostSearchPath(path);
+}
 
-}  // namespace qob
+} // namespace qob

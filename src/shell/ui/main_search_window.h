@@ -44,4 +44,4 @@ private:
     LatestOnMainThread<QString> drive_;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -22,12 +22,9 @@ namespace qob {
 struct MainWindowEngine {
     explicit MainWindowEngine(std::shared_ptr<ClientData> clientData = nullptr)
         : records(clientData ? std::move(clientData) : std::make_shared<ClientData>()),
-          text(records->textSearchSpec),
-          patterns(records->filePatternSet),
-          meta(records->metaCharSet),
-          extOptions(records->extSearchOptions),
-          attributes(records->attributeFilter),
-          extremes(records->extremesOptions),
+          text(records->textSearchSpec), patterns(records->filePatternSet),
+          meta(records->metaCharSet), extOptions(records->extSearchOptions),
+          attributes(records->attributeFilter), extremes(records->extremesOptions),
           working(records->workingOptions) {}
     MainWindowEngine(const MainWindowEngine&) = delete;
     MainWindowEngine& operator=(const MainWindowEngine&) = delete;
@@ -45,9 +42,9 @@ struct MainWindowEngine {
     bool FolderFilling() const { return records->wpsFolderSettings.filling != 0; }
 
     SearchInputs inputs;
-    SearchPathHistory pathHistory;  // the search path box's list
+    SearchPathHistory pathHistory; // the search path box's list
     SearchRun run;
-    ResultList* results = nullptr;  // list box 1001
+    ResultList* results = nullptr; // list box 1001
     std::atomic<int32_t> reportInsertIndex{0};
 
     // Starts the search driver (dirsOnly: the directory-name search) on its own thread.
@@ -62,7 +59,8 @@ struct MainWindowEngine {
     std::function<std::vector<std::string>()> configSettingNames;
     // Settings kept between runs: the search fields (with the check boxes "Show icons" and
     // "WPS Folder", given and taken as the two flags).
-    std::function<void(MainWindowEngine&, int32_t& showIcons, int32_t& wpsFolder)> restoreSearchFields;
+    std::function<void(MainWindowEngine&, int32_t& showIcons, int32_t& wpsFolder)>
+        restoreSearchFields;
     std::function<void(MainWindowEngine&, int32_t showIcons, int32_t wpsFolder)> saveSearchFields;
     // The frame's position in pixels (x, y from the screen's lower left corner, width, height).
     std::function<void(int x, int y, int cx, int cy)> saveWindowPos;
@@ -96,4 +94,4 @@ struct MainWindowEngine {
     std::function<void()> reboot;
 };
 
-}  // namespace qob
+} // namespace qob

@@ -54,7 +54,8 @@ constexpr ControlSpec kControls[] = {
     {1029, K::Static, "Currently searching at...", X, 82, 198, 320, 8},
     {1049, K::Static, "", X, 82, 189, 320, 8},
     {1002, K::ListBox, "", kStyleMultiple | kStyleExtended | T, 3, 16, 44, 80},
-    {1001, K::ListBox, "", kStyleOwnerDraw | kStyleHScroll | kStyleClipChildren | T, 60, 4, 260, 114},
+    {1001, K::ListBox, "", kStyleOwnerDraw | kStyleHScroll | kStyleClipChildren | T, 60, 4, 260,
+     114},
     {1042, K::TextField, "-:", 0, 1, 1, 16, 10},
     {1010, K::CheckBox, "Dirs only", A | T, 3, 170, 50, 8},
     {1015, K::CheckBox, "No subdirs", A | T, 3, 160, 65, 8},
@@ -91,26 +92,46 @@ constexpr ControlSpec kControls[] = {
 // Bubble help of the buttons.
 const char* BubbleText(int id) {
     switch (id) {
-        case 1000: return "Load file into your editor.";
-        case 1006: return "Start a search.";
-        case 1011: return "Start a program.";
-        case 1012: return "Stop search.";
-        case 1016: return "Reverse search results list box.";
-        case 1017: return "Delete a file.";
-        case 1018: return "Print a file with header.";
-        case 1019: return "Invoke the shell.";
-        case 1024: return "Select a searchpath.";
-        case 1051: return "Show memory and swapper.dat usage.";
-        case 1052: return "Generate batch commands.";
-        case 1053: return "Print the output listbox contents.";
-        case 1054: return "Write the search results into a file.";
-        case 1055: return "Open the clipboard.";
-        case 1056: return "Open the container (details view).";
-        case 1057: return "Get the size of a directory.";
-        case 1058: return "Delete a dir with subdirs.";
-        case 1059: return "Reboot your computer.";
-        case 1060: return "Load found files into a work place folder.";
-        default: return nullptr;
+    case 1000:
+        return "Load file into your editor.";
+    case 1006:
+        return "Start a search.";
+    case 1011:
+        return "Start a program.";
+    case 1012:
+        return "Stop search.";
+    case 1016:
+        return "Reverse search results list box.";
+    case 1017:
+        return "Delete a file.";
+    case 1018:
+        return "Print a file with header.";
+    case 1019:
+        return "Invoke the shell.";
+    case 1024:
+        return "Select a searchpath.";
+    case 1051:
+        return "Show memory and swapper.dat usage.";
+    case 1052:
+        return "Generate batch commands.";
+    case 1053:
+        return "Print the output listbox contents.";
+    case 1054:
+        return "Write the search results into a file.";
+    case 1055:
+        return "Open the clipboard.";
+    case 1056:
+        return "Open the container (details view).";
+    case 1057:
+        return "Get the size of a directory.";
+    case 1058:
+        return "Delete a dir with subdirs.";
+    case 1059:
+        return "Reboot your computer.";
+    case 1060:
+        return "Load found files into a work place folder.";
+    default:
+        return nullptr;
     }
 }
 
@@ -122,66 +143,70 @@ TextFieldData FieldData(int id) {
 QWidget* Create(const ControlSpec& entry, QWidget* parent) {
     const QString text = QString::fromLatin1(entry.text);
     switch (entry.kind) {
-        case K::Static: {
-            auto* label = new QLabel(text, parent);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            if (entry.id == 1029 || entry.id == 1049 || (entry.id >= 1033 && entry.id <= 1039 &&
-                                                        entry.id != 1036 && entry.id != 1037))
-                label->setFont(FontFromNameSize("8.Courier"));
-            return label;
+    case K::Static: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (entry.id == 1029 || entry.id == 1049 ||
+            (entry.id >= 1033 && entry.id <= 1039 && entry.id != 1036 && entry.id != 1037))
+            label->setFont(FontFromNameSize("8.Courier"));
+        return label;
+    }
+    case K::TextField:
+        return new TextFieldUser(FieldData(entry.id), text, parent);
+    case K::PushButton: {
+        auto* button = new QPushButton(parent);
+        if (entry.style & kStyleIcon) {
+            button->setIcon(ProgramIcon(IconNumber(entry.text)));
+            button->setIconSize(QSize(28, 28));
+        } else {
+            button->setText(text);
         }
-        case K::TextField: return new TextFieldUser(FieldData(entry.id), text, parent);
-        case K::PushButton: {
-            auto* button = new QPushButton(parent);
-            if (entry.style & kStyleIcon) {
-                button->setIcon(ProgramIcon(IconNumber(entry.text)));
-                button->setIconSize(QSize(28, 28));
-            } else {
-                button->setText(text);
-            }
-            button->setAutoDefault(false);
-            if (const char* bubble = BubbleText(entry.id)) {
-                button->setToolTip(bubble);
-                button->setProperty("qobBubble", bubble);
-            }
-            return button;
+        button->setAutoDefault(false);
+        if (const char* bubble = BubbleText(entry.id)) {
+            button->setToolTip(bubble);
+            button->setProperty("qobBubble", bubble);
         }
-        case K::CheckBox: return new QCheckBox(text, parent);
-        case K::ComboBox: {
-            auto* box = new QComboBox(parent);
-            box->setEditable(true);
-            box->setInsertPolicy(QComboBox::NoInsert);
-            return box;
+        return button;
+    }
+    case K::CheckBox:
+        return new QCheckBox(text, parent);
+    case K::ComboBox: {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        return box;
+    }
+    case K::EntryField:
+    case K::HexEntry: {
+        auto* edit = new QLineEdit(text, parent);
+        if (entry.kind == K::HexEntry) edit->setProperty("qobClass", "UDHex");
+        edit->setTextMargins(1, 0, 1, 0);
+        return edit;
+    }
+    case K::ListBox: {
+        if (entry.id == 1001) {
+            return new ResultListView(parent);
         }
-        case K::EntryField:
-        case K::HexEntry: {
-            auto* edit = new QLineEdit(text, parent);
-            if (entry.kind == K::HexEntry) edit->setProperty("qobClass", "UDHex");
-            edit->setTextMargins(1, 0, 1, 0);
-            return edit;
-        }
-        case K::ListBox: {
-            if (entry.id == 1001) {
-                return new ResultListView(parent);
-            }
-            auto* list = new QListWidget(parent);
-            list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            list->setFont(FontFromNameSize("10.System Monospaced"));
-            return list;
-        }
+        auto* list = new QListWidget(parent);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->setFont(FontFromNameSize("10.System Monospaced"));
+        return list;
+    }
     }
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 int IconNumber(const char* text) {
     if (!text || text[0] != '#') return 0;
     return std::atoi(text + 1);
 }
 
-std::span<const ControlSpec> MainWindowControls() { return kControls; }
+std::span<const ControlSpec> MainWindowControls() {
+    return kControls;
+}
 
 const ControlSpec* FindControlSpec(int id, ControlKind kind) {
     for (const ControlSpec& entry : kControls)
@@ -211,4 +236,4 @@ void CreateMainWindowControls(QWidget* client, const DialogUnits& units) {
     }
 }
 
-}  // namespace qob
+} // namespace qob

@@ -21,7 +21,10 @@ const ControlSpec* FindControlSpec(int id, ControlKind kind);
 void CreateMainWindowControls(QWidget* client, const DialogUnits& units);
 
 // The extent of the layout (the largest right and top edges) in dialog units.
-struct LayoutExtent { int cx; int cy; };
+struct LayoutExtent {
+    int cx;
+    int cy;
+};
 LayoutExtent MainWindowExtent();
 
-}  // namespace qob
+} // namespace qob

@@ -7,10 +7,10 @@
 #include "gui/pm_colours.h"
 #include "shell/ui/text_field_user.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QMenu>
 
 namespace qob {
@@ -21,7 +21,8 @@ void ClientWindow::ResetStatus() {
         const bool show = !bigList && (content || engine_.DuplicateSearchOn());
         for (int id : {1038, 1039, 1040, 1041})
             if (QWidget* w = FindControl(this, id)) w->setVisible(show);
-        for (int id : {1037, 1041, 1036, 1040}) FindControl<TextFieldUser>(this, id)->SetText("0");
+        for (int id : {1037, 1041, 1036, 1040})
+            FindControl<TextFieldUser>(this, id)->SetText("0");
         SearchRun& run = engine_.run;
         run.EntriesSeen = 0;
         run.FilesFound = 0;
@@ -39,11 +40,12 @@ void ClientWindow::EnableSearchControls(bool on) {
         for (int id : {1004, 1005, 1024, 1044, 1014, 1010, 1021, 1015, 1016, 1032, 1046, 1047,
                        1045, 1055, 1056, 1057, 1058, 1059, 1051, 1052, 1053, 1054, 1002})
             Enable(id, on);
-        EnableControl(this, 1060, on);  // the check box and the button
+        EnableControl(this, 1060, on); // the check box and the button
         Enable(1003, on && !engine_.DuplicateSearchOn() && !engine_.extremes.UseExtremes);
         Enable(1032, on);
         if (on)
-            FindControl<TextFieldUser>(this, 1037)->SetText(QString::number(engine_.run.FilesFound.load()));
+            FindControl<TextFieldUser>(this, 1037)
+                ->SetText(QString::number(engine_.run.FilesFound.load()));
         const bool env = Checked(1021);
         engine_.inputs.Environment = env;
         engine_.run.EnvMode = env;
@@ -57,7 +59,8 @@ void ClientWindow::EnableSearchControls(bool on) {
 
 void ClientWindow::EnableSearchMenus(bool on) {
     RunOnMainThread([this, on] {
-        for (int id : {502, 514, 513, 515, 516}) SetMenuDisabled(id, !on);
+        for (int id : {502, 514, 513, 515, 516})
+            SetMenuDisabled(id, !on);
         if (!on) {
             SetMenuDisabled(532, true);
             SetMenuDisabled(534, true);
@@ -118,7 +121,8 @@ void ClientWindow::FocusResults() {
 
 void ClientWindow::DisableLineActions() {
     RunOnMainThread([this] {
-        for (int id : {1006, 1000, 1011, 1017, 1019}) Enable(id, false);
+        for (int id : {1006, 1000, 1011, 1017, 1019})
+            Enable(id, false);
     });
 }
 
@@ -147,4 +151,4 @@ void ClientWindow::EndOfSearch() {
     });
 }
 
-}  // namespace qob
+} // namespace qob

@@ -54,7 +54,8 @@ MainFrame::Position SavedPosition(const Settings& settings) {
 
 void WirePersistence(MainWindowEngine& engine) {
     engine.restoreSearchFields = [](MainWindowEngine& e, int32_t& icons, int32_t& folder) {
-        RestoreSearchFields(ProgramSettings(), e.inputs, e.text.Slots[0], e.pathHistory, icons, folder);
+        RestoreSearchFields(ProgramSettings(), e.inputs, e.text.Slots[0], e.pathHistory, icons,
+                            folder);
     };
     engine.saveSearchFields = [](MainWindowEngine& e, int32_t icons, int32_t folder) {
         SaveSearchFields(ProgramSettings(), e.inputs, e.text.Slots[0], e.pathHistory, icons, folder,
@@ -86,7 +87,7 @@ void WirePersistence(MainWindowEngine& engine) {
     engine.reboot = [] { Reboot(WindowMessages()); };
 }
 
-}  // namespace
+} // namespace
 
 bool ClaimSingleCopy(platform::InstanceLock& lock) {
     if (lock.TryAcquire() != platform::ERROR_DUPLICATE_NAME) return true;
@@ -121,9 +122,8 @@ int RunProgram(int argc, char* argv[]) {
         WirePersistence(engine);
 
         MainFrame::Position pos = SavedPosition(ProgramSettings());
-        SetSavedMainPlace([pos] {
-            return QRect(pos.x, ScreenHeight() - pos.y - pos.cy, pos.cx, pos.cy);
-        });
+        SetSavedMainPlace(
+            [pos] { return QRect(pos.x, ScreenHeight() - pos.y - pos.cy, pos.cx, pos.cy); });
 
         // The frame and the client are made before the search threads that talk to them.
         std::unique_ptr<MainFrame> frame;
@@ -153,4 +153,4 @@ int RunProgram(int argc, char* argv[]) {
     return 0;
 }
 
-}  // namespace qob
+} // namespace qob

@@ -5,7 +5,9 @@
 
 namespace qob {
 
-namespace platform { class InstanceLock; }
+namespace platform {
+class InstanceLock;
+}
 
 // Claims the single-copy marker; when another copy of this user runs, shows
 // "QOB V7.5a is already running on your system!" and answers false.
@@ -14,4 +16,4 @@ bool ClaimSingleCopy(platform::InstanceLock& lock);
 // The whole program: start-up, the message loop, teardown. Returns 0 in every case.
 int RunProgram(int argc, char* argv[]);
 
-}  // namespace qob
+} // namespace qob

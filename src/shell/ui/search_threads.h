@@ -28,4 +28,4 @@ private:
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(false);
 };
 
-}  // namespace qob
+} // namespace qob

@@ -17,15 +17,20 @@ constexpr int kPointSizes[] = {8, 10, 12, 14, 18, 24};
 // Host families that stand in for the four faces, the exact name first.
 QStringList Candidates(int face) {
     switch (face) {
-        case 0: return {"System Proportional", "DejaVu Sans", "Liberation Sans"};
-        case 1: return {"Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"};
-        case 2: return {"Helv", "Helvetica", "Liberation Sans", "DejaVu Sans"};
-        case 3: return {"Tms Rmn", "Times New Roman", "Liberation Serif", "DejaVu Serif"};
-        default: return {};
+    case 0:
+        return {"System Proportional", "DejaVu Sans", "Liberation Sans"};
+    case 1:
+        return {"Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"};
+    case 2:
+        return {"Helv", "Helvetica", "Liberation Sans", "DejaVu Sans"};
+    case 3:
+        return {"Tms Rmn", "Times New Roman", "Liberation Serif", "DejaVu Serif"};
+    default:
+        return {};
     }
 }
 
-}  // namespace
+} // namespace
 
 TextFieldUser::TextFieldUser(const TextFieldData& data, const QString& text, QWidget* parent)
     : QWidget(parent), data_(data), text_(text) {
@@ -105,4 +110,4 @@ void TextFieldUser::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, picture);
 }
 
-}  // namespace qob
+} // namespace qob

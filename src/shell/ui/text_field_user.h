@@ -12,12 +12,12 @@ namespace qob {
 
 // Creation data and later changes of colours and font.
 struct TextFieldData {
-    int32_t length = 24;      // size of the record; not read
-    int32_t foreground = -1;  // colour index, see PmColour
+    int32_t length = 24;     // size of the record; not read
+    int32_t foreground = -1; // colour index, see PmColour
     int32_t background = 0;
-    int32_t face = 0;         // 0 "System Proportional", 1 "Courier", 2 "Helv", 3 "Tms Rmn"
-    int32_t size = 0;         // 0..5: 8, 10, 12, 14, 18, 24 points
-    int32_t selection = 0;    // kFontBold for bold
+    int32_t face = 0;      // 0 "System Proportional", 1 "Courier", 2 "Helv", 3 "Tms Rmn"
+    int32_t size = 0;      // 0..5: 8, 10, 12, 14, 18, 24 points
+    int32_t selection = 0; // kFontBold for bold
     bool operator==(const TextFieldData&) const = default;
 };
 inline constexpr int32_t kFontBold = 32;
@@ -52,7 +52,7 @@ private:
     TextFieldData data_;
     QString text_;
     QFont font_;
-    QPixmap lastPicture_;  // what was drawn last with a non-empty text
+    QPixmap lastPicture_; // what was drawn last with a non-empty text
 };
 
-}  // namespace qob
+} // namespace qob

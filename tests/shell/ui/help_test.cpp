@@ -18,7 +18,8 @@ private slots:
     void libraryPanelsByNumber() {
         HelpLibrary library;
         QVERIFY(!library.Parse("no panels here"));
-        QVERIFY(library.Parse("<!-- panel 999: Keys help -->\n<p>keys</p>\n<!-- panel 1: Main -->\n<p>main</p>"));
+        QVERIFY(library.Parse(
+            "<!-- panel 999: Keys help -->\n<p>keys</p>\n<!-- panel 1: Main -->\n<p>main</p>"));
         QCOMPARE(library.Panels(), (QList<int>{1, 999}));
         QCOMPARE(library.Title(999), QString("Keys help"));
         QCOMPARE(library.Html(999), QString("<p>keys</p>"));
@@ -29,9 +30,13 @@ private slots:
         char dir[] = "/tmp/qob-help-XXXXXX";
         QVERIFY(mkdtemp(dir));
         std::string path = std::string(dir) + "/QOB.HLP";
-        std::ofstream(path) << "<!-- panel 0: Using help -->x\n<!-- panel 1: Main -->y\n<!-- panel 999: Keys -->z\n";
+        std::ofstream(path) << "<!-- panel 0: Using help -->x\n<!-- panel 1: Main -->y\n<!-- panel "
+                               "999: Keys -->z\n";
         std::vector<MessageBox> boxes;
-        SetMessageResponder([&](const MessageBox& box) { boxes.push_back(box); return MessageButton::Ok; });
+        SetMessageResponder([&](const MessageBox& box) {
+            boxes.push_back(box);
+            return MessageButton::Ok;
+        });
         {
             MainWindowEngine engine;
             engine.locateHelp = [&] { return path; };
@@ -65,14 +70,17 @@ private slots:
 
     void noLibraryRunsWithoutHelp() {
         std::vector<MessageBox> boxes;
-        SetMessageResponder([&](const MessageBox& box) { boxes.push_back(box); return MessageButton::Ok; });
+        SetMessageResponder([&](const MessageBox& box) {
+            boxes.push_back(box);
+            return MessageButton::Ok;
+        });
         MainWindowEngine engine;
         engine.locateHelp = [] { return std::string(); };
         MainFrame frame(engine);
         QCOMPARE(boxes.size(), size_t(1));
         QCOMPARE(boxes[0].text, std::string("No help is available."));
         QVERIFY(!frame.Client()->Help());
-        frame.Client()->Command(601);  // later help requests do nothing
+        frame.Client()->Command(601); // later help requests do nothing
         QCOMPARE(boxes.size(), size_t(1));
         SetMessageResponder({});
     }

@@ -34,8 +34,7 @@ class MainWindowTest : public QObject {
     std::vector<MessageBox> boxes;
     MessageButton answer = MessageButton::No;
 
-    template <class T = QWidget>
-    T* Ctl(int id) { return FindControl<T>(client, id); }
+    template <class T = QWidget> T* Ctl(int id) { return FindControl<T>(client, id); }
     bool Enabled(int id) { return Ctl(id)->isEnabled(); }
 
     void TypePatternAndPickDrive() {
@@ -55,7 +54,10 @@ private slots:
         });
         engine = std::make_unique<MainWindowEngine>();
         engine->presentDrives = [] { return std::string("ABCD"); };
-        engine->startSearch = [this](bool) { ++starts; return 0; };  // stays running
+        engine->startSearch = [this](bool) {
+            ++starts;
+            return 0;
+        }; // stays running
         frame = std::make_unique<MainFrame>(*engine);
         client = frame->Client();
         frame->resize(800, 480);
@@ -79,7 +81,7 @@ private slots:
                  (BottomUpRect{648, 340, 44, 38}));
         const DialogUnits units = client->Units();
         for (const ControlSpec& entry : MainWindowControls()) {
-            if (entry.kind == ControlKind::ComboBox) continue;  // only the field part is shown
+            if (entry.kind == ControlKind::ComboBox) continue; // only the field part is shown
             bool found = false;
             for (QWidget* w : FindControls(client, entry.id)) {
                 QRect want = ToTopDown(DialogToPixels(units, entry.x, entry.y, entry.cx, entry.cy),
@@ -138,8 +140,10 @@ private slots:
         TypePatternAndPickDrive();
         client->Command(1006);
         QVERIFY(!engine->run.Running);
-        QCOMPARE(boxes.back().text, std::string("Can't start thread Drives_Select_Proc. Returncode is 8"));
-        QVERIFY(Enabled(1004) && client->MenuItem(514)->isEnabled() && client->SystemCloseEnabled());
+        QCOMPARE(boxes.back().text,
+                 std::string("Can't start thread Drives_Select_Proc. Returncode is 8"));
+        QVERIFY(Enabled(1004) && client->MenuItem(514)->isEnabled() &&
+                client->SystemCloseEnabled());
     }
 
     void stopWhileIdleResetsTheFields() {
@@ -148,13 +152,14 @@ private slots:
         Ctl<QLineEdit>(1044)->setText("xyz");
         Ctl<QComboBox>(1005)->setEditText("DIR");
         client->Command(1012);
-        for (int id : {1004, 1003, 1044}) QVERIFY(Ctl<QLineEdit>(id)->text().isEmpty());
+        for (int id : {1004, 1003, 1044})
+            QVERIFY(Ctl<QLineEdit>(id)->text().isEmpty());
         QVERIFY(Ctl<QComboBox>(1005)->currentText().isEmpty());
         QVERIFY(Ctl<QListWidget>(1002)->selectedItems().isEmpty());
         QCOMPARE(engine->inputs.Drives.SelectedCount(), 0);
         QVERIFY(!Enabled(1006));
         QVERIFY(Enabled(1004) && Enabled(1002) && Enabled(1024));
-        QVERIFY(!Enabled(1057) && !Enabled(1058));  // the tools wait for a search to end
+        QVERIFY(!Enabled(1057) && !Enabled(1058)); // the tools wait for a search to end
     }
 
     void allDrivesSelectsFromTheThirdEntry() {
@@ -235,7 +240,7 @@ private slots:
         QVERIFY(!FindControl<QCheckBox>(client, 1060)->isVisibleTo(client));
         QVERIFY(FindControl<QPushButton>(client, 1060)->isVisibleTo(client));
         client->ResetStatus();
-        QVERIFY(!Ctl(1040)->isVisibleTo(client));  // hidden with the big list, content search or not
+        QVERIFY(!Ctl(1040)->isVisibleTo(client)); // hidden with the big list, content search or not
         Ctl<QCheckBox>(1061)->click();
         QVERIFY(Ctl(1004)->isVisibleTo(client));
         QCOMPARE(PlacedRect(Ctl(1001)), DialogToPixels(client->Units(), 60, 4, 260, 114));
@@ -295,10 +300,13 @@ private slots:
         QTest::addColumn<bool>("filling");
         QTest::addColumn<QString>("text");
         QTest::newRow("one spooler") << 1 << false
-            << "You have 1 thread open which spools the search results. Run QOB V7.5a until the spooling is done.";
+                                     << "You have 1 thread open which spools the search results. "
+                                        "Run QOB V7.5a until the spooling is done.";
         QTest::newRow("three spoolers") << 3 << true
-            << "You have 3 threads open which spool the search results. Run QOB V7.5a until the spooling is done.";
-        QTest::newRow("folder filling") << 0 << true << QString::fromLatin1(kFolderFillingRefusal.data());
+                                        << "You have 3 threads open which spool the search "
+                                           "results. Run QOB V7.5a until the spooling is done.";
+        QTest::newRow("folder filling")
+            << 0 << true << QString::fromLatin1(kFolderFillingRefusal.data());
     }
     void exitCheckRefusals() {
         QFETCH(int, spooling);
@@ -334,14 +342,17 @@ private slots:
         QCOMPARE(client->ShowModeless(121), first);
         QCOMPARE(made, 1);
         QVERIFY(!first->isMinimized());
-        first->close();  // gone: the next command makes a new one
+        first->close(); // gone: the next command makes a new one
         QTRY_VERIFY(client->ShowModeless(121) != nullptr && made == 2);
         delete client->ShowModeless(121);
     }
 
     void printingTheResultList() {
         std::vector<int> dialogs;
-        engine->runDialog = [&](int id) { dialogs.push_back(id); return true; };
+        engine->runDialog = [&](int id) {
+            dialogs.push_back(id);
+            return true;
+        };
         engine->startListPrinting = [] { return 12; };
         client->Command(1053);
         QCOMPARE(dialogs, std::vector<int>{125});
@@ -350,11 +361,12 @@ private slots:
         FindControl<QPushButton>(client, 1045)->click();
         QCOMPARE(dialogs.back(), 105);
         QVERIFY(client->MenuItem(515)->isChecked());
-        QVERIFY(Enabled(1014));  // patterns 2-5 in use: Exclude is possible without a pattern
+        QVERIFY(Enabled(1014)); // patterns 2-5 in use: Exclude is possible without a pattern
         const PrintSettings& print = engine->records->printSettings;
         QCOMPARE(print.documentName, std::string("QOB V7.5a search results"));
         QVERIFY(print.heading.rfind("QOB V7.5a Output Print Date: ", 0) == 0);
-        QCOMPARE(boxes.back().text, std::string("Can't start thread Print_Output_Lbox_Proc. Returncode is 12"));
+        QCOMPARE(boxes.back().text,
+                 std::string("Can't start thread Print_Output_Lbox_Proc. Returncode is 12"));
     }
 
     void folderFillingThatCannotStart() {
@@ -362,7 +374,8 @@ private slots:
             return engine->records->wpsFolderSettings.filling ? 8 : 0;
         };
         FindControl<QPushButton>(client, 1060)->click();
-        QCOMPARE(boxes.back().text, std::string("Can't start thread FillWpsFolder_Proc. Returnncode is 8"));
+        QCOMPARE(boxes.back().text,
+                 std::string("Can't start thread FillWpsFolder_Proc. Returnncode is 8"));
         QCOMPARE(engine->records->wpsFolderSettings.filling.load(), 0);
     }
 
@@ -397,7 +410,8 @@ private slots:
         QTRY_COMPARE(box->currentText(), QString("WORK\\SRC"));
         QCOMPARE(engine->inputs.Drives.SelectedCount(), 1);
         QVERIFY(engine->inputs.Drives.IsSelected(3));
-        QVERIFY(Ctl<QListWidget>(1002)->item(3)->isSelected() && !Ctl<QListWidget>(1002)->item(2)->isSelected());
+        QVERIFY(Ctl<QListWidget>(1002)->item(3)->isSelected() &&
+                !Ctl<QListWidget>(1002)->item(2)->isSelected());
         QVERIFY(Enabled(1006));
     }
 
@@ -442,7 +456,7 @@ private slots:
         QTRY_COMPARE(Ctl<QComboBox>(1005)->currentText(), QString("WORK\\SRC"));
         client->SetListActions(true);
         QTRY_VERIFY(client->listActionsEnabled);
-        client->PostSearchPath("D:\\");  // the drive alone leaves the field empty
+        client->PostSearchPath("D:\\"); // the drive alone leaves the field empty
         QTRY_COMPARE(Ctl<QComboBox>(1005)->currentText(), QString());
     }
 
@@ -473,19 +487,24 @@ private slots:
         engine->saveWindowPos = [&](int x, int y, int cx, int cy) { position = {x, y, cx, cy}; };
         frame->ApplyPosition({120, 90, 640, 420});
         MainFrame::Position placed = frame->CurrentPosition();
-        QCOMPARE(std::vector<int>({placed.x, placed.y, placed.cx, placed.cy}), std::vector<int>({120, 90, 640, 420}));
-        engine->saveSearchFields = [&](MainWindowEngine& e, int32_t, int32_t) { saved = true; savedPattern = e.inputs.Pattern; };
+        QCOMPARE(std::vector<int>({placed.x, placed.y, placed.cx, placed.cy}),
+                 std::vector<int>({120, 90, 640, 420}));
+        engine->saveSearchFields = [&](MainWindowEngine& e, int32_t, int32_t) {
+            saved = true;
+            savedPattern = e.inputs.Pattern;
+        };
         Ctl<QLineEdit>(1004)->setText("*.C");
         std::thread worker([&] {
-            while (!engine->run.Stops.Search) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            client->EndOfSearch();  // needs the main thread while it waits
+            while (!engine->run.Stops.Search)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            client->EndOfSearch(); // needs the main thread while it waits
             alive = false;
         });
         QVERIFY(client->ExitCheck());
         worker.join();
         QVERIFY(!alive && saved);
         QCOMPARE(savedPattern, std::string("*.C"));
-        QCOMPARE(position, std::vector<int>({120, 90, 640, 420}));  // pixels, as placed
+        QCOMPARE(position, std::vector<int>({120, 90, 640, 420})); // pixels, as placed
         QCOMPARE(Ctl<QListWidget>(1002)->count(), 0);
     }
 };

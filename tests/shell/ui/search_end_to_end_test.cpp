@@ -37,7 +37,8 @@ struct Rig {
 
     Rig() { threads = std::make_unique<SearchThreads>(engine, WindowMessages(), window, hooks); }
 
-    static MainWindowEngine& Wire(MainWindowEngine& e, ResultList& r, std::unique_ptr<SearchThreads>& t) {
+    static MainWindowEngine& Wire(MainWindowEngine& e, ResultList& r,
+                                  std::unique_ptr<SearchThreads>& t) {
         e.results = &r;
         e.presentDrives = [] { return std::string("C"); };
         e.startSearch = [&t](bool dirsOnly) { return t->Start(dirsOnly); };
@@ -119,8 +120,10 @@ private slots:
         // The clipboard dialog's Use buttons were off while the search ran and are on again.
         std::vector<std::string> useSwitches;
         for (const auto& s : windows.Switches())
-            if (s.dialogTitle == kClipboardTitle) useSwitches.push_back(s.controlText + (s.on ? " on" : " off"));
-        QCOMPARE(useSwitches, (std::vector<std::string>{"Use+Quit! off", "Use! off", "Use+Quit! on", "Use! on"}));
+            if (s.dialogTitle == kClipboardTitle)
+                useSwitches.push_back(s.controlText + (s.on ? " on" : " off"));
+        QCOMPARE(useSwitches, (std::vector<std::string>{"Use+Quit! off", "Use! off", "Use+Quit! on",
+                                                        "Use! on"}));
         QVERIFY(windows.Enabled(kClipboardTitle, "Use!"));
         QCOMPARE(engine.records->clipboardPattern.useEnabled.load(), 1);
         SetWindowServices(nullptr);
@@ -156,7 +159,7 @@ private slots:
         FindControl<QCheckBox>(client, 1021)->click();
         FindControl<QComboBox>(client, 1020)->setEditText("QOBTESTDIRS");
         FindControl<QLineEdit>(client, 1004)->setText("*.txt");
-        QVERIFY(FindControl(client, 1006)->isEnabled());  // no drive needed
+        QVERIFY(FindControl(client, 1006)->isEnabled()); // no drive needed
         FindControl<QPushButton>(client, 1006)->click();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.engine.run.Running && !rig.threads->Alive(), 20000);
         std::vector<std::string> found;
@@ -185,7 +188,8 @@ private slots:
         FindControl<QPushButton>(client, 1012)->click();
         QVERIFY(engine.run.Stops.Search);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.run.Running && !threads->Alive(), 20000);
-        QTRY_VERIFY(FindControl(client, 1012)->isEnabled() && FindControl(client, 1004)->isEnabled());
+        QTRY_VERIFY(FindControl(client, 1012)->isEnabled() &&
+                    FindControl(client, 1004)->isEnabled());
         QVERIFY(client->SystemCloseEnabled());
         SetMessageResponder({});
     }

@@ -1,10 +1,10 @@
 // The text field control's drawing and the single-copy test at start-up.
+#include "gui/pm_colours.h"
 #include "gui/qt_message_service.h"
 #include "platform/instance_lock.h"
 #include "shell/startup.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/text_field_user.h"
-#include "gui/pm_colours.h"
 
 #include <QtTest>
 
@@ -24,7 +24,7 @@ int CountColour(const QImage& image, QColor colour) {
     return n;
 }
 
-}  // namespace
+} // namespace
 
 class TextFieldAndStartupTest : public QObject {
     Q_OBJECT
