@@ -18,29 +18,6 @@ char UpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-bool GlobMatch(std::string_view pattern, std::string_view name) {
-    std::size_t p = 0, n = 0;
-    std::size_t starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
-}
-
 bool AttributesPass(std::uint32_t attributes, std::uint32_t mask) {
     constexpr std::uint32_t kExclusive = FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
     const std::uint32_t mayHave = mask & 0xFF;
@@ -56,13 +33,41 @@ bool IsDriveRoot(const std::string& hostDirectory) {
 
 } // namespace
 
+// A star first tries the empty run, then one more character; remembering the last star and
+// retrying from it gives the recursive rule's answers without its exponential worst case.
+bool DosGlobMatch(std::string_view pattern, std::string_view name, bool foldCase) {
+    std::size_t p = 0, n = 0;
+    std::size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || pattern[p] == name[n] ||
+                    (foldCase && UpperAscii(pattern[p]) == UpperAscii(name[n])))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
 bool MatchFindPattern(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*" || pattern == "*") return true;
-    if (GlobMatch(pattern, name)) return true;
+    if (DosGlobMatch(pattern, name, true)) return true;
     // "NAME.*" and "NAME." also stand for a name without any extension.
     if (name.find('.') != std::string_view::npos) return false;
-    if (pattern.ends_with(".*")) return GlobMatch(pattern.substr(0, pattern.size() - 2), name);
-    if (pattern.ends_with('.')) return GlobMatch(pattern.substr(0, pattern.size() - 1), name);
+    if (pattern.ends_with(".*"))
+        return DosGlobMatch(pattern.substr(0, pattern.size() - 2), name, true);
+    if (pattern.ends_with('.'))
+        return DosGlobMatch(pattern.substr(0, pattern.size() - 1), name, true);
     return false;
 }
 

@@ -57,6 +57,10 @@ private:
 // True when name matches the DOS wildcard pattern (rules above).
 bool MatchFindPattern(std::string_view pattern, std::string_view name);
 
+// The bare DOS wildcard rule: "*" any run of characters, "?" one character, every other
+// character itself (ASCII case folded when foldCase is set).
+bool DosGlobMatch(std::string_view pattern, std::string_view name, bool foldCase);
+
 class DirectorySearch {
 public:
     DirectorySearch();

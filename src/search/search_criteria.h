@@ -212,6 +212,18 @@ struct SearchRun {
     std::atomic<int32_t> BigFiles{0};
 
     bool StopRequested() const { return Stops.Search; }
+
+    // Back to zero before a search or tool starts.
+    void ZeroCounters() {
+        EntriesSeen = 0;
+        FilesFound = 0;
+        ContentFiles = 0;
+        FilesDone = 0;
+        ThreadsStarted = 0;
+        ThreadsFinished = 0;
+        MemoryInUseKB = 0;
+        BigFiles = 0;
+    }
 };
 
 // Hexadecimal pairs: byte k from characters 2k and 2k+1 (0-9, A-F, a-f; any other counts as

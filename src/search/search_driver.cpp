@@ -15,17 +15,6 @@ namespace {
 
 constexpr std::string_view kRuntimeEnd = "Runtime End:   ";
 
-void ZeroCounters(SearchRun& run) {
-    run.ThreadsStarted = 0;
-    run.ThreadsFinished = 0;
-    run.BigFiles = 0;
-    run.MemoryInUseKB = 0;
-    run.EntriesSeen = 0;
-    run.FilesFound = 0;
-    run.ContentFiles = 0;
-    run.FilesDone = 0;
-}
-
 void RaisePriority(SearchServices& s) {
     platform::ReturnCode rc =
         platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_REGULAR, 31, 0);
@@ -70,7 +59,7 @@ int FoundListDateKind(const ExtSearchOptions& ext) {
 
 void RunSearchDriver(SearchServices& s) {
     RaisePriority(s);
-    ZeroCounters(s.run);
+    s.run.ZeroCounters();
     s.run.Running = true;
     s.results.SetResultKind(kResultKindFiles);
 
@@ -122,7 +111,7 @@ void RunSearchDriver(SearchServices& s) {
 }
 
 void RunDirectorySearch(SearchServices& s) {
-    ZeroCounters(s.run);
+    s.run.ZeroCounters();
     TakeInputs(s);
     s.run.DirsOnly = true;
     s.run.ContentMode = false;

@@ -23,15 +23,7 @@ void ClientWindow::ResetStatus() {
             if (QWidget* w = FindControl(this, id)) w->setVisible(show);
         for (int id : {1037, 1041, 1036, 1040})
             FindControl<TextFieldUser>(this, id)->SetText("0");
-        SearchRun& run = engine_.run;
-        run.EntriesSeen = 0;
-        run.FilesFound = 0;
-        run.ContentFiles = 0;
-        run.FilesDone = 0;
-        run.ThreadsStarted = 0;
-        run.ThreadsFinished = 0;
-        run.MemoryInUseKB = 0;
-        run.BigFiles = 0;
+        engine_.run.ZeroCounters();
     });
 }
 
