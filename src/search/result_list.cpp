@@ -66,15 +66,18 @@ ResultList::AddOutcome ResultList::Insert(std::string_view text, bool report) {
     return AddOutcome::Added;
 }
 
-bool ResultList::Add(std::string_view text, bool report) {
-    AddOutcome outcome = Insert(text, report);
+// Called without the lock held: the window may read the list while the box is up.
+bool ResultList::Announce(AddOutcome outcome) {
     if (outcome == AddOutcome::Full)
-        // Shown without the lock held: the window may read the list while the box is up.
         ShowError(messages_,
                   "Not enough memory to store all found items in the output listbox.This is a "
                   "limitation of the listbox control.\nSearching every drive alone!");
     if (outcome == AddOutcome::Refused) ShowError(messages_, "Unable to add item to list box");
     return outcome == AddOutcome::Added;
+}
+
+bool ResultList::Add(std::string_view text, bool report) {
+    return Announce(Insert(text, report));
 }
 
 bool ResultList::AddResultLines(std::vector<std::string>&& lines) {
@@ -110,12 +113,7 @@ bool ResultList::AddResultLines(std::vector<std::string>&& lines) {
             for (ResultListObserver* observer : observers_)
                 observer->LinesInserted(first, added);
     }
-    if (outcome == AddOutcome::Full)
-        ShowError(messages_,
-                  "Not enough memory to store all found items in the output listbox.This is a "
-                  "limitation of the listbox control.\nSearching every drive alone!");
-    if (outcome == AddOutcome::Refused) ShowError(messages_, "Unable to add item to list box");
-    return outcome == AddOutcome::Added;
+    return Announce(outcome);
 }
 
 bool ResultList::AddReportLine(std::string_view text) {

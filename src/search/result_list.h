@@ -124,6 +124,8 @@ public:
 private:
     enum class AddOutcome { Added, Stopped, Full, Refused };
     AddOutcome Insert(std::string_view text, bool report);
+    // Tells the user why lines were not added; true when they were.
+    bool Announce(AddOutcome outcome);
     void DeleteLocked(int index);
     void SelectLocked(int index, bool enter);
     const std::string& At(int index) const { return lines_[static_cast<size_t>(index)]; }
