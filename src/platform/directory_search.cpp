@@ -71,6 +71,28 @@ bool MatchFindPattern(std::string_view pattern, std::string_view name) {
     return false;
 }
 
+// Opens a regular file of the directory for reading and keeps it in entry with its status.
+// O_NOFOLLOW: a name that has become a link meanwhile is listed the ordinary way; O_NONBLOCK:
+// one that has become a FIFO does not hang the open.
+bool OpenRegular(int directoryFd, const char* name, std::string_view displayName,
+                 FindEntry& entry) {
+    if (!KeptFile::Reserve()) return false;
+    const int fd =
+        openat(directoryFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        KeptFile::Unreserve();
+        return false;
+    }
+    KeptFile kept = KeptFile::Adopt(fd);
+    if (StatusOfOpenFile(fd, displayName, entry) != NO_ERROR || !(entry.attrFile & FILE_ARCHIVED) ||
+        (entry.attrFile & FILE_SYSTEM)) {
+        entry = FindEntry{};
+        return false; // kept closes it
+    }
+    entry.opened = std::move(kept);
+    return true;
+}
+
 struct DirectorySearch::State {
     DIR* dir = nullptr;
     std::string hostDirectory;
@@ -79,6 +101,7 @@ struct DirectorySearch::State {
     bool skipDots = false;
     bool finished = false;
     bool leaveOutFileStatus = false;
+    bool openRegularFiles = false;
 
     ~State() {
         if (dir) closedir(dir);
@@ -106,6 +129,9 @@ struct DirectorySearch::State {
                 found.attrFile = FILE_ARCHIVED;
                 if (name.starts_with('.')) found.attrFile |= FILE_HIDDEN;
                 found.statusLeftOut = true;
+            } else if (openRegularFiles && entry->d_type == DT_REG &&
+                       OpenRegular(fd, entry->d_name, name, found)) {
+                // Listed with the open file's status.
             } else if (StatusAt(fd, entry->d_name, name, found) != NO_ERROR) {
                 continue; // a name that vanished since readdir saw it is not listed
             }
@@ -167,6 +193,7 @@ ReturnCode DirectorySearch::FirstInHostDirectory(const std::string& hostDirector
     state_->skipDots = IsDriveRoot(hostDirectory);
     // Bits an entry must have can only be told from its status.
     state_->leaveOutFileStatus = leaveOutFileStatus_ && (attributes >> 8 & 0xFF) == 0;
+    state_->openRegularFiles = openRegularFiles_;
     return state_->Fill(entries, maxCount);
 }
 
@@ -184,6 +211,10 @@ ReturnCode DirectorySearch::Close() {
 
 void DirectorySearch::LeaveOutFileStatus(bool leaveOut) {
     leaveOutFileStatus_ = leaveOut;
+}
+
+void DirectorySearch::OpenRegularFiles(bool open) {
+    openRegularFiles_ = open;
 }
 
 DirectoryHandle::~DirectoryHandle() {

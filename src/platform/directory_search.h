@@ -21,6 +21,7 @@
 // system. Names with a backslash are listed; IsDosRepresentable tells callers to skip them.
 #pragma once
 
+#include "platform/file.h"
 #include "platform/file_status.h"
 #include "platform/return_codes.h"
 
@@ -38,6 +39,9 @@ struct FindEntry : FileStatus {
     // only the attribute bits are filled (FILE_ARCHIVED, FILE_HIDDEN by the name; read-only
     // is not known), sizes and dates are 0.
     bool statusLeftOut = false;
+    // Set when the search was told to open regular files and this one was opened: its status
+    // is the open file's.
+    KeptFile opened;
 };
 
 // A directory kept open after its search, so that its files can be opened by name relative to
@@ -98,6 +102,12 @@ public:
     // always get their full status.
     void LeaveOutFileStatus(bool leaveOut);
 
+    // From the next First on: an entry that the directory says is a regular file is opened for
+    // reading and kept open in its FindEntry, its status taken from the open file, while the
+    // share of kept files allows (KeptFile). An entry that cannot be opened so (no permission,
+    // no place left, changed into something else) is listed as without this.
+    void OpenRegularFiles(bool open);
+
     // The directory being read, kept open for its owners beyond this search; null when no search
     // is open or no handle is left.
     std::shared_ptr<const DirectoryHandle> KeepDirectory() const;
@@ -109,6 +119,7 @@ private:
     struct State;
     std::unique_ptr<State> state_;
     bool leaveOutFileStatus_ = false;
+    bool openRegularFiles_ = false;
 };
 
 } // namespace qob::platform

@@ -3,8 +3,11 @@
 
 #include "platform/dos_path.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,6 +194,103 @@ ReturnCode OpenListedFileForReading(int directoryFd, const std::string& hostPath
     file.fd_ = fd;
     size = static_cast<std::uint64_t>(st.st_size);
     return NO_ERROR;
+}
+
+namespace {
+
+std::atomic<std::size_t> keptFiles{0};
+
+// A quarter of the open-file limit as it stands when the first file is kept, at most 4096:
+// the rest stays for the program's other files and for the searches' own opens.
+// The soft limit is raised towards the hard one first (many hosts start programs with a soft
+// limit of 1024 and a far higher hard one).
+std::size_t KeptFileShare() {
+    constexpr rlim_t kWanted = 16384;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kWanted) {
+        rlimit raised = limit;
+        raised.rlim_cur =
+            limit.rlim_max == RLIM_INFINITY ? kWanted : std::min(limit.rlim_max, kWanted);
+        if (raised.rlim_cur > limit.rlim_cur && setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    const std::size_t share =
+        limit.rlim_cur == RLIM_INFINITY
+            ? 4096
+            : static_cast<std::size_t>(std::min<rlim_t>(limit.rlim_cur / 4, 4096));
+    // The descriptor table grows step by step as files are opened, and every step makes all
+    // threads of the process wait a while: it is grown to its size here, at once.
+    const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probe >= 0) {
+        const int high = fcntl(probe, F_DUPFD_CLOEXEC, static_cast<int>(share + 256));
+        if (high >= 0) close(high);
+        close(probe);
+    }
+    return share;
+}
+
+} // namespace
+
+KeptFile::~KeptFile() {
+    Close();
+}
+
+KeptFile::KeptFile(KeptFile&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+KeptFile& KeptFile::operator=(KeptFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+File KeptFile::Take() {
+    File file;
+    if (fd_ < 0) return file;
+    file.fd_ = fd_;
+    fd_ = -1;
+    Unreserve();
+    return file;
+}
+
+void KeptFile::Close() {
+    if (fd_ < 0) return;
+    close(fd_);
+    fd_ = -1;
+    Unreserve();
+}
+
+std::size_t KeptFile::Limit() {
+    static const std::size_t limit = KeptFileShare();
+    return limit;
+}
+
+std::size_t KeptFile::InUse() {
+    return keptFiles.load(std::memory_order_relaxed);
+}
+
+bool KeptFile::Reserve() {
+    const std::size_t limit = Limit();
+    std::size_t now = keptFiles.load(std::memory_order_relaxed);
+    do {
+        if (now >= limit) return false;
+    } while (!keptFiles.compare_exchange_weak(now, now + 1, std::memory_order_relaxed));
+    return true;
+}
+
+void KeptFile::Unreserve() {
+    keptFiles.fetch_sub(1, std::memory_order_relaxed);
+}
+
+KeptFile KeptFile::Adopt(int fd) {
+    KeptFile kept;
+    kept.fd_ = fd;
+    return kept;
 }
 
 ReturnCode OpenFile(std::string_view dosPath, OpenMode mode, File& file) {

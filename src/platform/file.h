@@ -55,9 +55,45 @@ public:
     int NativeHandle() const { return fd_; }
 
 private:
+    friend class KeptFile;
     friend ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file);
     friend ReturnCode OpenListedFileForReading(int directoryFd, const std::string& hostPath,
                                                File& file, std::uint64_t& size);
+    int fd_ = -1;
+};
+
+// A regular file opened for reading by the directory search that listed it, kept open until
+// its content search reads it: the open then needs no second look-up of the name, and the
+// listing's status is the open file's own. The files kept open at a time stay within a share
+// of the process's open-file limit (TryKeep refuses beyond it); closing one gives its place
+// back.
+class KeptFile {
+public:
+    KeptFile() = default;
+    ~KeptFile();
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+    KeptFile(KeptFile&& other) noexcept;
+    KeptFile& operator=(KeptFile&& other) noexcept;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // The open file, handed over for reading (its place in the share is given back); a closed
+    // File when none is kept.
+    File Take();
+    void Close();
+
+    // A place in the share for one more file, or false when the share is used up.
+    static bool Reserve();
+    // Gives back a place reserved and not used by Adopt.
+    static void Unreserve();
+    // Files kept open now, and the most there may be.
+    static std::size_t InUse();
+    static std::size_t Limit();
+
+    // Takes fd (opened on a place Reserve gave).
+    static KeptFile Adopt(int fd);
+
+private:
     int fd_ = -1;
 };
 

@@ -76,6 +76,15 @@ ReturnCode StatusAt(int directoryFd, const char* name, std::string_view displayN
     return NO_ERROR;
 }
 
+ReturnCode StatusOfOpenFile(int fd, std::string_view displayName, FileStatus& status) {
+    struct statx sx {};
+    if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, kStatxMask, &sx) != 0)
+        return ReturnCodeFromErrno(errno);
+    status.isLink = false;
+    Fill(sx, displayName, false, status);
+    return NO_ERROR;
+}
+
 ReturnCode QueryHostPathInfo(const std::string& hostPath, FileStatus& status) {
     status = FileStatus{};
     return StatusAt(AT_FDCWD, hostPath.c_str(), LastComponent(hostPath), status);

@@ -12,4 +12,7 @@ namespace qob::platform {
 ReturnCode StatusAt(int directoryFd, const char* name, std::string_view displayName,
                     FileStatus& status);
 
+// Fills status for an open file (a regular file, never a link); displayName as above.
+ReturnCode StatusOfOpenFile(int fd, std::string_view displayName, FileStatus& status);
+
 } // namespace qob::platform

@@ -441,7 +441,11 @@ bool ReadFile(FileScan& scan) {
     platform::File file;
     uint64_t size = 0;
     platform::ReturnCode rc = platform::NO_ERROR;
-    if (job.ListedRegular) {
+    if (scan.Opened.IsOpen()) {
+        // Opened when the directory was read; its size was taken from the open file then.
+        file = std::move(scan.Opened);
+        size = job.Size;
+    } else if (job.ListedRegular) {
         rc = platform::OpenListedFileForReading(job.Directory ? job.Directory->NativeHandle() : -1,
                                                 job.HostPath, file, size);
     } else {
@@ -512,12 +516,13 @@ bool ReadFile(FileScan& scan) {
     return got > 0;
 }
 
-void SearchFile(const ContentSearchEnv& env, const ContentJob& job) {
+void SearchFile(const ContentSearchEnv& env, const ContentJob& job, platform::File opened) {
     if (env.ShowCurrentFile) env.ShowCurrentFile(job.FileName);
     if (env.StopRequested()) return;
     FileScan scan;
     scan.Env = &env;
     scan.Job = &job;
+    scan.Opened = std::move(opened);
     if (!ReadFile(scan)) return;
     if (scan.Mapped) {
         bool truncated = false;

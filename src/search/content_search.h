@@ -40,6 +40,9 @@ struct ContentJob {
     bool ListedRegular = false;
     // Its directory, kept open by the walker (the file is opened relative to it).
     std::shared_ptr<const platform::DirectoryHandle> Directory;
+    // The file itself, opened when its directory was read (its size and dates are the open
+    // file's); the content search takes it instead of opening the file again.
+    platform::KeptFile Opened;
     // The walker's record of the entry, when the walker handed it over.
     std::shared_ptr<const FoundFile> Found;
     // Scheduler bookkeeping.
@@ -80,6 +83,7 @@ struct FileScan {
     const ContentJob* Job = nullptr;
     std::unique_ptr<unsigned char[]> Storage; // a buffer of the scan's own (big files)
     std::unique_ptr<MappedContents> Mapped;   // or the file mapped (big files, nothing replaced)
+    platform::File Opened;                    // the file opened ahead, read instead of opening it
     bool MayMap = true;                       // false: always read into a buffer
     unsigned char* Base = nullptr;
     size_t BufferSize = 0;
@@ -127,8 +131,9 @@ bool ReportFile(FileScan& scan);
 // when it cannot be opened or read, or is empty.
 bool ReadFile(FileScan& scan);
 
-// The whole content search of one file: status field, read, scan, report.
-void SearchFile(const ContentSearchEnv& env, const ContentJob& job);
+// The whole content search of one file: status field, read, scan, report. opened: the file
+// opened ahead (Job.Opened taken), or a closed File to open it here.
+void SearchFile(const ContentSearchEnv& env, const ContentJob& job, platform::File opened = {});
 
 // Scans a text as if it were the file's contents and reports it; for the command-line driver
 // and tests. True when the file was reported.

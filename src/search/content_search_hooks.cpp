@@ -83,6 +83,7 @@ void ContentSearchHooks::ScheduleFile(SearchServices& s, std::unique_ptr<FoundFi
     job.CreateTime = file->CreateTime;
     job.Not83 = file->Not83;
     job.Directory = std::move(file->HostDirectory);
+    job.Opened = std::move(file->Opened);
     job.ListedRegular = !job.HostPath.empty() && (file->AttrFile & platform::FILE_SYSTEM) == 0 &&
                         (file->AttrFile & platform::FILE_DIRECTORY) == 0;
     job.Found = std::shared_ptr<const FoundFile>(std::move(file));

@@ -209,7 +209,7 @@ void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentSche
         }
         // More work than this worker can take: wake the next one.
         if (pool->sleepers.load() > 0 && pool->jobs.ApproxSize() > 0) pool->WakeOne();
-        SearchFile(owner->env_, *job);
+        SearchFile(owner->env_, *job, job->Opened.Take());
         owner->CountFinished(*job);
         // The driver frees the job: what it allocated is freed on its thread, so the threads do
         // not contend for the memory allocator's locks.

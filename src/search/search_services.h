@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file.h"
 #include "search/found_file_list.h"
 #include "search/search_criteria.h"
 
@@ -47,6 +48,8 @@ struct FoundFile {
     std::string HostName;  // the same file as a host path
     // Its directory, kept open by the walk of a content search (null otherwise).
     std::shared_ptr<const platform::DirectoryHandle> HostDirectory;
+    // The file, opened for reading when the directory was read (content search).
+    platform::KeptFile Opened;
     char Drive = 0;        // drive letter of the walk ('?' for a path without one)
     SearchContext Context; // the file's copy of the context
 };

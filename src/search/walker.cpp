@@ -220,13 +220,11 @@ void SearchOneRoot(SearchServices& s, std::string_view drive, std::string_view p
 static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char drive,
                              SearchContext& context, std::vector<std::string>& subdirs,
                              DirectoryReadAhead* readAhead, const DescendRule& rule,
-                             bool leaveOutFileStatus) {
+                             const ListingOptions& options) {
     if (!s.run.ContentMode) s.window.SetCurrentlySearching(dir.dosPath + "*.*");
     DirectoryListing listing;
     try {
-        listing = readAhead ? readAhead->Take(dir.hostPath)
-                            : ReadListing(dir.hostPath, kFileSearchAttributes, kFindBatch,
-                                          leaveOutFileStatus, s.run.ContentMode);
+        listing = readAhead ? readAhead->Take(dir.hostPath) : ReadListing(dir.hostPath, options);
     } catch (const std::bad_alloc&) {
         ShowError(s.messages, "Not enough memory allocating filefindbuf3 structures.\n");
         return false;
@@ -280,22 +278,32 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
         rule.device = *device;
     }
     // A plain listing of names needs no sizes, dates or read-only bits of the files.
-    const bool leaveOut = !s.run.ContentMode && !s.ext.SizeCheck && !s.ext.DateCheck &&
-                          !s.attributes.UseAttributes && !context.SortedList &&
-                          !s.hooks.ContainerViewExists(s);
+    ListingOptions options;
+    options.attributes = kFileSearchAttributes;
+    options.batch = kFindBatch;
+    options.leaveOutFileStatus = !s.run.ContentMode && !s.ext.SizeCheck && !s.ext.DateCheck &&
+                                 !s.attributes.UseAttributes && !context.SortedList &&
+                                 !s.hooks.ContainerViewExists(s);
+    // A content search opens its files relative to their directory. On one or two cores it
+    // opens them while the directory is read, so that the open gives the status too and one
+    // call per file is saved; with more cores the workers' own opens, spread over the cores,
+    // keep the walk itself quicker. Never when replacing: the file written back must be the
+    // one just read.
+    options.keepHandle = s.run.ContentMode;
+    options.openFiles =
+        s.run.ContentMode && AvailableCores() <= 2 && !AnyReplaceOn(s.spec, s.run.StringCount);
     // Directories are read ahead on other threads while this one deals with their entries.
     std::unique_ptr<DirectoryReadAhead> readAhead;
     if (!rule.noSubdirs) {
         const unsigned readers = std::clamp(AvailableCores() / 4, 1u, 3u);
-        readAhead = std::make_unique<DirectoryReadAhead>(kFileSearchAttributes, kFindBatch, rule,
-                                                         s.run.Stops.Search, readers, leaveOut,
-                                                         s.run.ContentMode);
+        readAhead =
+            std::make_unique<DirectoryReadAhead>(options, rule, s.run.Stops.Search, readers);
         readAhead->Start(dir.hostPath);
     }
     std::vector<Level> levels;
     levels.push_back({dir, {}, 0});
     if (!ReadOneDirectory(s, dir, count, drive, context, levels.back().subdirs, readAhead.get(),
-                          rule, leaveOut))
+                          rule, options))
         levels.back().subdirs.clear();
     while (!levels.empty()) {
         Level& level = levels.back();
@@ -309,14 +317,14 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
         if (!child) continue;
         Level deeper{std::move(*child), {}, 0};
         if (!ReadOneDirectory(s, deeper.dir, count, drive, context, deeper.subdirs, readAhead.get(),
-                              rule, leaveOut))
+                              rule, options))
             deeper.subdirs.clear();
         levels.push_back(std::move(deeper));
     }
 }
 
 void HandleFileEntry(SearchServices& s, std::string_view spelledName, const WalkDir& dir,
-                     const platform::FindEntry& entry, int32_t& count, char drive,
+                     platform::FindEntry& entry, int32_t& count, char drive,
                      SearchContext& context) {
     FilterCriteria criteria{s.run, s.patterns, s.attributes, s.ext};
     FilterResult filtered = EntryPasses(criteria, entry);
@@ -348,6 +356,7 @@ void HandleFileEntry(SearchServices& s, std::string_view spelledName, const Walk
     file->HostDirectory = dir.handle;
     file->Context = context;
     if (s.run.ContentMode) {
+        file->Opened = std::move(entry.opened);
         ++s.run.ContentFiles;
         s.hooks.ScheduleFile(s, std::move(file));
         return;

@@ -39,7 +39,7 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
                    SearchContext& context);
 // One file entry (its name already upper-cased in entry.achName; spelledName as found).
 void HandleFileEntry(SearchServices& s, std::string_view spelledName, const WalkDir& dir,
-                     const platform::FindEntry& entry, int32_t& count, char drive,
+                     platform::FindEntry& entry, int32_t& count, char drive,
                      SearchContext& context);
 // The directories of the chosen environment variable (or only the TestOnly look-up).
 void WalkEnvironment(SearchServices& s, SearchContext& context);

@@ -40,28 +40,27 @@ std::string ChildHostPath(const std::string& parent, const std::string& name) {
     return child;
 }
 
-DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, size_t batch,
-                             bool leaveOutFileStatus, bool keepHandle) {
+DirectoryListing ReadListing(const std::string& hostPath, const ListingOptions& options) {
     DirectoryListing listing;
     platform::DirectorySearch find;
-    find.LeaveOutFileStatus(leaveOutFileStatus);
+    find.LeaveOutFileStatus(options.leaveOutFileStatus);
+    find.OpenRegularFiles(options.openFiles);
     std::vector<platform::FindEntry> entries;
-    listing.firstRc = find.FirstInHostDirectory(hostPath, "*.*", attributes, entries, batch);
+    listing.firstRc =
+        find.FirstInHostDirectory(hostPath, "*.*", options.attributes, entries, options.batch);
     platform::ReturnCode rc = listing.firstRc;
-    if (keepHandle && rc == platform::NO_ERROR) listing.handle = find.KeepDirectory();
+    if (options.keepHandle && rc == platform::NO_ERROR) listing.handle = find.KeepDirectory();
     while (rc == platform::NO_ERROR) {
         listing.batches.push_back(std::move(entries));
-        entries = {};
-        rc = find.Next(entries, batch);
+        entries = std::vector<platform::FindEntry>();
+        rc = find.Next(entries, options.batch);
     }
     return listing;
 }
 
-DirectoryReadAhead::DirectoryReadAhead(uint32_t attributes, size_t batch, DescendRule rule,
-                                       const std::atomic<bool>& stop, unsigned threads,
-                                       bool leaveOutFileStatus, bool keepHandles)
-    : attributes_(attributes), batch_(batch), leaveOutFileStatus_(leaveOutFileStatus),
-      keepHandles_(keepHandles), rule_(rule), stop_(stop) {
+DirectoryReadAhead::DirectoryReadAhead(const ListingOptions& options, DescendRule rule,
+                                       const std::atomic<bool>& stop, unsigned threads)
+    : options_(options), rule_(rule), stop_(stop) {
     for (unsigned k = 0; k < std::max(1u, threads); ++k)
         threads_.emplace_back([this] { Reader(); });
 }
@@ -100,14 +99,23 @@ void DirectoryReadAhead::AddChildren(const Node& parent) {
     }
 }
 
+bool DirectoryReadAhead::MayReadAhead() const {
+    if (readAhead_ >= kMostReadAhead || waiting_.empty()) return false;
+    // Files opened ahead hold places of the share of kept files: once half of it is taken,
+    // the readers only fill in directories the walk reaches before the last one read ahead
+    // (a directory's subdirectories come to be known only once it has been read).
+    if (!options_.openFiles || ahead_.empty() ||
+        platform::KeptFile::InUse() < platform::KeptFile::Limit() / 2)
+        return true;
+    return (*waiting_.begin())->order < (*ahead_.rbegin())->order;
+}
+
 void DirectoryReadAhead::Reader() {
     pthread_setname_np(pthread_self(), "qob-readahead");
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        work_.wait(lock, [&] {
-            return shutdown_ || !discarded_.empty() ||
-                   (!waiting_.empty() && readAhead_ < kMostReadAhead && !stop_);
-        });
+        work_.wait(lock,
+                   [&] { return shutdown_ || !discarded_.empty() || (MayReadAhead() && !stop_); });
         if (!discarded_.empty()) {
             std::vector<DirectoryListing> done;
             done.swap(discarded_);
@@ -121,10 +129,10 @@ void DirectoryReadAhead::Reader() {
         waiting_.erase(waiting_.begin());
         node->state = Node::State::Reading;
         ++readAhead_;
+        ahead_.insert(node);
         const std::string path = node->hostPath;
         lock.unlock();
-        DirectoryListing listing =
-            ReadListing(path, attributes_, batch_, leaveOutFileStatus_, keepHandles_);
+        DirectoryListing listing = ReadListing(path, options_);
         lock.lock();
         node->listing = std::move(listing);
         node->state = Node::State::Read;
@@ -147,7 +155,7 @@ DirectoryListing DirectoryReadAhead::Take(const std::string& hostPath) {
     auto it = nodes_.find(hostPath);
     if (it == nodes_.end()) {
         lock.unlock();
-        return ReadListing(hostPath, attributes_, batch_, leaveOutFileStatus_, keepHandles_);
+        return ReadListing(hostPath, options_);
     }
     Node* node = it->second.get();
     if (node->state == Node::State::Waiting) {
@@ -155,15 +163,16 @@ DirectoryListing DirectoryReadAhead::Take(const std::string& hostPath) {
         waiting_.erase(node);
         node->state = Node::State::Reading;
         ++readAhead_;
+        ahead_.insert(node);
         lock.unlock();
-        node->listing =
-            ReadListing(hostPath, attributes_, batch_, leaveOutFileStatus_, keepHandles_);
+        node->listing = ReadListing(hostPath, options_);
         lock.lock();
         node->state = Node::State::Read;
         AddChildren(*node);
     }
     read_.wait(lock, [&] { return node->state == Node::State::Read; });
     DirectoryListing listing = std::move(node->listing);
+    ahead_.erase(node);
     nodes_.erase(it);
     --readAhead_;
     lock.unlock();

@@ -46,16 +46,22 @@ std::string ChildHostPath(const std::string& parent, const std::string& name);
 // The cores this process may run on (a taskset narrows them).
 unsigned AvailableCores();
 
-// Reads one directory with the file search's attributes, batch by batch; leaveOutFileStatus as
-// DirectorySearch::LeaveOutFileStatus.
-DirectoryListing ReadListing(const std::string& hostPath, uint32_t attributes, size_t batch,
-                             bool leaveOutFileStatus = false, bool keepHandle = false);
+// How a directory is read.
+struct ListingOptions {
+    uint32_t attributes = 0x37;
+    size_t batch = 50;
+    bool leaveOutFileStatus = false; // as DirectorySearch::LeaveOutFileStatus
+    bool keepHandle = false;         // keep the directory open (DirectoryListing::handle)
+    bool openFiles = false;          // as DirectorySearch::OpenRegularFiles
+};
+
+// Reads one directory batch by batch.
+DirectoryListing ReadListing(const std::string& hostPath, const ListingOptions& options);
 
 class DirectoryReadAhead {
 public:
-    DirectoryReadAhead(uint32_t attributes, size_t batch, DescendRule rule,
-                       const std::atomic<bool>& stop, unsigned threads,
-                       bool leaveOutFileStatus = false, bool keepHandles = false);
+    DirectoryReadAhead(const ListingOptions& options, DescendRule rule,
+                       const std::atomic<bool>& stop, unsigned threads);
     // Stops the readers and waits for them.
     ~DirectoryReadAhead();
     DirectoryReadAhead(const DirectoryReadAhead&) = delete;
@@ -83,10 +89,10 @@ private:
     // Adds the subdirectories of a listing as directories to read (lock held).
     void AddChildren(const Node& parent);
 
-    const uint32_t attributes_;
-    const size_t batch_;
-    const bool leaveOutFileStatus_;
-    const bool keepHandles_;
+    // Whether a reader may begin one more directory (lock held).
+    bool MayReadAhead() const;
+
+    const ListingOptions options_;
     const DescendRule rule_;
     const std::atomic<bool>& stop_;
     std::mutex mutex_;
@@ -94,6 +100,7 @@ private:
     std::condition_variable read_;
     std::map<std::string, std::unique_ptr<Node>> nodes_;
     std::set<Node*, ByWalkOrder> waiting_;
+    std::set<Node*, ByWalkOrder> ahead_; // being read or read, not yet taken by the walk
     std::vector<DirectoryListing> discarded_;
     size_t readAhead_ = 0; // directories read or being read that the walk has not taken
     bool shutdown_ = false;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qob::platform {
 namespace {
@@ -44,7 +45,7 @@ protected:
         while (rc == NO_ERROR) {
             EXPECT_LE(batch.size(), batchSize);
             for (FindEntry& entry : batch)
-                found[entry.achName] = entry;
+                found[entry.achName] = std::move(entry);
             rc = search.Next(batch, batchSize);
         }
         EXPECT_EQ(rc, ERROR_NO_MORE_FILES);
@@ -192,7 +193,7 @@ TEST_F(DirectorySearchTest, RegularFilesWithoutTheirStatusWhenAsked) {
     ReturnCode rc = search.First("D:\\TOP\\*.*", 0x37, batch, 50);
     while (rc == NO_ERROR) {
         for (FindEntry& entry : batch)
-            found[entry.achName] = entry;
+            found[entry.achName] = std::move(entry);
         rc = search.Next(batch, 50);
     }
     const std::map<std::string, FindEntry> full = All("D:\\TOP\\*.*", 0x37);
@@ -210,6 +211,68 @@ TEST_F(DirectorySearchTest, RegularFilesWithoutTheirStatusWhenAsked) {
     search.First("D:\\TOP\\*.*", 0x37 | MUST_HAVE_ARCHIVED, batch, 50);
     for (const FindEntry& entry : batch)
         EXPECT_FALSE(entry.statusLeftOut) << entry.achName;
+}
+
+TEST_F(DirectorySearchTest, RegularFilesOpenedWhenAskedWithTheSameStatus) {
+    tree.WriteFile("Top/secret.txt", "s");
+    chmod(tree.Path("Top/secret.txt").c_str(), 0);
+    const std::map<std::string, FindEntry> full = All("D:\\TOP\\*.*", 0x37);
+    const std::size_t keptBefore = KeptFile::InUse();
+    {
+        std::map<std::string, FindEntry> found;
+        DirectorySearch search;
+        search.OpenRegularFiles(true);
+        std::vector<FindEntry> batch;
+        ReturnCode rc = search.First("D:\\TOP\\*.*", 0x37, batch, 50);
+        while (rc == NO_ERROR) {
+            for (FindEntry& entry : batch)
+                found[entry.achName] = std::move(entry);
+            rc = search.Next(batch, 50);
+        }
+        ASSERT_EQ(found.size(), full.size());
+        for (const auto& [name, entry] : found) {
+            const FindEntry& plain = full.at(name);
+            EXPECT_EQ(entry.attrFile, plain.attrFile) << name;
+            EXPECT_EQ(entry.cbFile, plain.cbFile) << name;
+            EXPECT_EQ(entry.cbFileAlloc, plain.cbFileAlloc) << name;
+            EXPECT_EQ(entry.fdateLastWrite, plain.fdateLastWrite) << name;
+            EXPECT_EQ(entry.ftimeLastWrite, plain.ftimeLastWrite) << name;
+            EXPECT_EQ(entry.fdateCreation, plain.fdateCreation) << name;
+        }
+        for (const char* name : {"data.bin", "empty.txt", "locked.txt", ".hidden", "odd\\name"})
+            EXPECT_TRUE(found[name].opened.IsOpen()) << name;
+        // Directories, special files and links are only listed; so is a file that cannot be read.
+        for (const char* name : {"Sub", ".git", "pipe", "loop", "dangling", "linkdir"})
+            EXPECT_FALSE(found[name].opened.IsOpen()) << name;
+        if (geteuid() != 0) {
+            EXPECT_FALSE(found["secret.txt"].opened.IsOpen());
+        }
+        EXPECT_GE(KeptFile::InUse(), keptBefore + 5);
+
+        // The open file is the listed one.
+        File file = found["data.bin"].opened.Take();
+        std::string text(4000, '\0');
+        std::size_t got = 0;
+        ASSERT_EQ(file.Read(text.data(), text.size(), got), NO_ERROR);
+        EXPECT_EQ(text.substr(0, got), std::string(3000, 'x'));
+    }
+    // Closing them gives their places back.
+    EXPECT_EQ(KeptFile::InUse(), keptBefore);
+}
+
+TEST_F(DirectorySearchTest, NoFileOpenedAheadWhenTheShareIsUsedUp) {
+    std::size_t taken = 0;
+    while (KeptFile::Reserve())
+        ++taken;
+    DirectorySearch search;
+    search.OpenRegularFiles(true);
+    std::vector<FindEntry> batch;
+    ASSERT_EQ(search.First("D:\\TOP\\DATA.BIN", 0x37, batch, 50), NO_ERROR);
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_FALSE(batch[0].opened.IsOpen());
+    EXPECT_EQ(batch[0].cbFile, 3000u);
+    for (; taken > 0; --taken)
+        KeptFile::Unreserve();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <random>
 
+#include <sched.h>
+
 #include "support/walk_fixture.h"
 
 namespace qob {
@@ -44,6 +46,13 @@ protected:
         return files;
     }
 
+    // The lines without the run-time stamps, sorted.
+    static testing::Lines WithoutRuntime(testing::Lines lines) {
+        std::erase_if(lines, [](const std::string& line) { return line.starts_with("Runtime"); });
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
     ContentSearchHooks hooks;
 };
 
@@ -73,7 +82,25 @@ TEST_F(ContentSearchRun, FilesFoundAreThoseGrepFinds) {
          {Query{"alpha", true}, Query{"alpha", false}, Query{"beta gamma", false},
           Query{"Beta", true}, Query{"DELTA", true}, Query{"a\r", false}, Query{"zeta", false}}) {
         SetString(0, q.text, q.caseOn);
-        const testing::Lines found = FoundFiles(Run());
+        const testing::Lines all = Run();
+        const testing::Lines found = FoundFiles(all);
+        {
+            // On one core the walk opens the files as it reads their directories: the result
+            // lines are the same (the files' blocks come in the order their searches end).
+            cpu_set_t saved;
+            ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+                if (CPU_ISSET(cpu, &saved)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+            ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+            const testing::Lines pinned = Run();
+            sched_setaffinity(0, sizeof saved, &saved);
+            EXPECT_EQ(WithoutRuntime(pinned), WithoutRuntime(all)) << q.text;
+        }
         const std::string quoted = "'" + std::string(q.text) + "'";
         testing::Lines grep =
             testing::CommandLines(std::string("LC_ALL=C grep -rlF") + (q.caseOn ? "" : "i") +
