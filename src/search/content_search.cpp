@@ -116,6 +116,8 @@ public:
         Reset();
     }
     void Reset() { nextA_ = nextB_ = -1; }
+    // The plain-string finder, when the string is looked for as one.
+    const LiteralFinder* Literal() const { return kind_ == Kind::Exact ? &literal_ : nullptr; }
 
     // The first candidate at or after from and at most last; kNone when there is none.
     int64_t Next(const FileScan& scan, int64_t from, int64_t last) {
@@ -182,6 +184,16 @@ private:
     int64_t nextA_ = -1;
     int64_t nextB_ = -1;
 };
+
+// Whether any of count plain strings occurs in [begin, end): one pass over the data for each
+// pair of them.
+bool AnyLiteralIn(const LiteralFinder* const* finders, size_t count, const unsigned char* begin,
+                  const unsigned char* end) {
+    size_t k = 0;
+    for (; k + 1 < count; k += 2)
+        if (LiteralFinder::FindEither(*finders[k], *finders[k + 1], begin, end)) return true;
+    return k < count && finders[k]->Find(begin, end) != nullptr;
+}
 
 int64_t LineEndFrom(const FileScan& scan, int64_t from) {
     const auto size = static_cast<int64_t>(scan.DataSize());
@@ -290,6 +302,23 @@ void ScanBuffer(FileScan& scan) {
     }
     scan.LineEnd = LineEndFrom(scan, 0);
 
+    // Several plain strings: mostly none of them occurs, which one pass over the data for them
+    // all tells at once (the position loop would look for each in turn).
+    std::array<const LiteralFinder*, kSlotCount> literals{};
+    size_t literalCount = 0;
+    bool allLiteral = true;
+    for (int i = 0; i < count; ++i) {
+        const auto u = static_cast<size_t>(i);
+        if (!scan.Active[u]) continue;
+        if (const LiteralFinder* f = finders[u].Literal())
+            literals[literalCount++] = f;
+        else
+            allLiteral = false;
+    }
+    if (allLiteral && literalCount >= 2 &&
+        !AnyLiteralIn(literals.data(), literalCount, scan.Data(), scan.Data() + size))
+        return;
+
     std::array<int64_t, kSlotCount> candidate;
     candidate.fill(-1);
     while (Continue(scan)) {
@@ -394,8 +423,11 @@ platform::ReturnCode AnyStringInPieces(platform::File& file, uint64_t size,
                                        const std::vector<LiteralFinder>& finders, bool& any) {
     any = false;
     size_t overlap = 0;
-    for (const LiteralFinder& f : finders)
+    std::vector<const LiteralFinder*> pointers;
+    for (const LiteralFinder& f : finders) {
         overlap = std::max(overlap, f.Size() - 1);
+        pointers.push_back(&f);
+    }
     thread_local std::unique_ptr<unsigned char[]> piece;
     thread_local size_t pieceCapacity = 0;
     if (pieceCapacity < kPieceSize + overlap) {
@@ -417,11 +449,9 @@ platform::ReturnCode AnyStringInPieces(platform::File& file, uint64_t size,
         if (n == 0) break;
         done += n;
         const unsigned char* end = buffer + kept + n;
-        for (const LiteralFinder& f : finders) {
-            if (f.Find(buffer, end)) {
-                any = true;
-                return platform::NO_ERROR;
-            }
+        if (AnyLiteralIn(pointers.data(), pointers.size(), buffer, end)) {
+            any = true;
+            return platform::NO_ERROR;
         }
         const size_t carry = std::min(overlap, kept + n);
         std::memmove(buffer, end - carry, carry);

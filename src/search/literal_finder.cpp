@@ -1,6 +1,8 @@
 // The plain-string finder: candidate positions from two rare bytes, then a full comparison.
 #include "search/literal_finder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -196,7 +198,77 @@ LiteralFinder::FindAvx2(const unsigned char* begin, const unsigned char* last) c
     }
     return p <= last ? FindScalar(p, last) : nullptr;
 }
+namespace {
+
+// The lower of two hits, either of which may be missing.
+const unsigned char* Earlier(const unsigned char* x, const unsigned char* y) {
+    if (!x) return y;
+    if (!y) return x;
+    return x < y ? x : y;
+}
+
+} // namespace
+
+const unsigned char* LiteralFinder::FindEither(const LiteralFinder& a, const LiteralFinder& b,
+                                               const unsigned char* begin,
+                                               const unsigned char* end) {
+    if (!HasAvx2() || !a.Comparable() || !b.Comparable() || begin >= end)
+        return Earlier(a.Find(begin, end), b.Find(begin, end));
+    return FindEitherAvx2(a, b, begin, end);
+}
+
+__attribute__((target("avx2"))) const unsigned char*
+LiteralFinder::FindEitherAvx2(const LiteralFinder& a, const LiteralFinder& b,
+                              const unsigned char* begin, const unsigned char* end) {
+    const size_t longest = std::max(a.needle_.size(), b.needle_.size());
+    if (static_cast<size_t>(end - begin) < longest)
+        return Earlier(a.Find(begin, end), b.Find(begin, end));
+    // Starts up to last leave room for both strings; the rest is looked at one string at a time.
+    const unsigned char* last = end - longest;
+    const __m256i aWant1 = _mm256_set1_epi8(static_cast<char>(a.byte1_));
+    const __m256i aWant2 = _mm256_set1_epi8(static_cast<char>(a.byte2_));
+    const __m256i aBits1 = _mm256_set1_epi8(static_cast<char>(a.or1_));
+    const __m256i aBits2 = _mm256_set1_epi8(static_cast<char>(a.or2_));
+    const __m256i bWant1 = _mm256_set1_epi8(static_cast<char>(b.byte1_));
+    const __m256i bWant2 = _mm256_set1_epi8(static_cast<char>(b.byte2_));
+    const __m256i bBits1 = _mm256_set1_epi8(static_cast<char>(b.or1_));
+    const __m256i bBits2 = _mm256_set1_epi8(static_cast<char>(b.or2_));
+    // The first full match among the candidates of 32 starts from base, of either string.
+    auto check = [&](const unsigned char* base, uint32_t ma, uint32_t mb) -> const unsigned char* {
+        while (ma | mb) {
+            const int k = __builtin_ctz(ma | mb);
+            const unsigned char* start = base + k;
+            if (((ma >> k) & 1) && a.MatchesAt(start)) return start;
+            if (((mb >> k) & 1) && b.MatchesAt(start)) return start;
+            ma &= ~(1u << k);
+            mb &= ~(1u << k);
+        }
+        return nullptr;
+    };
+    const unsigned char* p = begin;
+    while (p + 31 <= last) {
+        const uint32_t ma =
+            Candidates<true>(p, a.offset1_, a.offset2_, aWant1, aWant2, aBits1, aBits2);
+        const uint32_t mb =
+            Candidates<true>(p, b.offset1_, b.offset2_, bWant1, bWant2, bBits1, bBits2);
+        if ((ma | mb) != 0)
+            if (const unsigned char* hit = check(p, ma, mb)) return hit;
+        p += 32;
+    }
+    return Earlier(a.Find(p, end), b.Find(p, end));
+}
+
 #else
+const unsigned char* LiteralFinder::FindEither(const LiteralFinder& a, const LiteralFinder& b,
+                                               const unsigned char* begin,
+                                               const unsigned char* end) {
+    const unsigned char* x = a.Find(begin, end);
+    const unsigned char* y = b.Find(begin, end);
+    if (!x) return y;
+    if (!y) return x;
+    return x < y ? x : y;
+}
+
 const unsigned char* LiteralFinder::FindAvx2(const unsigned char* begin,
                                              const unsigned char* last) const {
     return FindScalar(begin, last);

@@ -25,10 +25,20 @@ public:
 
     size_t Size() const { return needle_.size(); }
 
+    // The first start in [begin, end) at which a or b matches (the whole string before end),
+    // found in one pass over the data; nullptr when neither occurs.
+    static const unsigned char* FindEither(const LiteralFinder& a, const LiteralFinder& b,
+                                           const unsigned char* begin, const unsigned char* end);
+
 private:
     bool MatchesAt(const unsigned char* p) const;
     const unsigned char* FindScalar(const unsigned char* begin, const unsigned char* last) const;
     const unsigned char* FindAvx2(const unsigned char* begin, const unsigned char* last) const;
+    static const unsigned char* FindEitherAvx2(const LiteralFinder& a, const LiteralFinder& b,
+                                               const unsigned char* begin,
+                                               const unsigned char* end);
+    // Whether the string can be looked for with the two-byte comparison (else Find decides).
+    bool Comparable() const { return !never_ && needle_.size() >= 2; }
 
     std::string needle_;
     bool folded_ = false;

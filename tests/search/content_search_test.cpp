@@ -143,6 +143,50 @@ TEST(ContentSearch, WhichFilesAreReported) {
     }
 }
 
+TEST(ContentSearch, TwoPlainStringsInOneFile) {
+    struct Case {
+        bool andLink;
+        bool secondNot;
+        std::string data;
+        size_t hitLines; // "Line:" lines written; reported when not npos
+    };
+    constexpr size_t kNo = std::string::npos;
+    const std::string filler(100, '.');
+    const Case cases[] = {
+        {false, false, filler, kNo},                    // OR, neither
+        {false, false, filler + "Zebra", 1},            // OR, the first at the very end
+        {false, false, "quokka" + filler, 1},           // OR, the second at the start
+        {false, false, "quokka" + filler + "zebra", 2}, // OR, both
+        {true, false, filler + "zebra", kNo},           // AND, one only
+        {true, false, "zebra" + filler + "QUOKKA", 2},  // AND, both
+        {false, true, filler, 0},                       // OR NOT, neither: reported, no hits
+        {true, true, "zebra" + filler, 1},              // AND NOT, only the first
+        {true, true, "zebra" + filler + "quokka", kNo}, // AND NOT, both
+    };
+    for (const Case& c : cases) {
+        ContentFixture f;
+        f.options.DispFoundLine = 0;
+        f.SetString(0, "zebra");
+        StringOptions second;
+        second.andLink = c.andLink;
+        second.notFlag = c.secondNot;
+        f.SetString(1, "quokka", second);
+        f.Prepare();
+        const Lines lines = f.SearchMemory(c.data);
+        size_t hits = 0;
+        for (const auto& line : lines)
+            hits += line.rfind("Line:", 0) == 0;
+        const std::string what =
+            std::string(c.andLink ? "AND" : "OR") + (c.secondNot ? " NOT" : "") + " in " + c.data;
+        if (c.hitLines == kNo) {
+            EXPECT_TRUE(lines.empty()) << what;
+        } else {
+            ASSERT_FALSE(lines.empty()) << what;
+            EXPECT_EQ(hits, c.hitLines) << what;
+        }
+    }
+}
+
 TEST(ContentSearch, EmptyFileIsNeverReportedEvenWithNot) {
     ContentFixture f;
     StringOptions notFlag;

@@ -52,6 +52,34 @@ TEST(LiteralFinder, FindsEveryStartAPositionWalkFinds) {
     }
 }
 
+TEST(LiteralFinder, EitherOfTwoIsTheEarlierHitOfTheTwo) {
+    std::mt19937 random(23);
+    const std::string alphabet = "abAB@ \n\xe1";
+    auto pick = [&](size_t length) {
+        std::string text;
+        for (size_t k = 0; k < length; ++k)
+            text += alphabet[random() % alphabet.size()];
+        return text;
+    };
+    for (int round = 0; round < 600; ++round) {
+        const std::string data = pick(random() % 400);
+        const std::string needleA = pick(1 + random() % 6);
+        const std::string needleB = pick(1 + random() % 9);
+        const bool foldedA = random() % 2, foldedB = random() % 2;
+        LiteralFinder a, b;
+        a.Init(needleA, foldedA);
+        b.Init(needleB, foldedB);
+        const auto* begin = reinterpret_cast<const unsigned char*>(data.data());
+        const size_t from = data.empty() ? 0 : random() % data.size();
+        const size_t expected = std::min(Reference(data, needleA, foldedA, from),
+                                         Reference(data, needleB, foldedB, from));
+        const unsigned char* hit =
+            LiteralFinder::FindEither(a, b, begin + from, begin + data.size());
+        ASSERT_EQ(hit ? static_cast<size_t>(hit - begin) : std::string::npos, expected)
+            << "\"" << needleA << "\" / \"" << needleB << "\" in \"" << data << "\" from " << from;
+    }
+}
+
 TEST(LiteralFinder, CountsLineEnds) {
     std::mt19937 random(5);
     for (int round = 0; round < 50; ++round) {
