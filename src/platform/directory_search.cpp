@@ -40,6 +40,7 @@ bool DosGlobMatch(std::string_view pattern, std::string_view name, bool foldCase
     std::size_t starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
+            if (p + 1 == pattern.size()) return true; // a last star takes the rest of the name
             starP = p++;
             starN = n;
         } else if (p < pattern.size() &&

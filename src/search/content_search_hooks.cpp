@@ -56,38 +56,35 @@ bool ContentSearchHooks::ConfirmReplaceRun(SearchServices& s) {
     return qob::ConfirmReplaceRun(s.spec, s.run.StringCount, s.working, s.messages);
 }
 
-void ContentSearchHooks::ScheduleFile(SearchServices& s, std::unique_ptr<FoundFile> file) {
+void ContentSearchHooks::ScheduleFile(SearchServices& s, FoundFile& file) {
     if (!scheduler_) {
         if (env_.Run != &s.run) PrepareEnv(s);
         scheduler_ = std::make_unique<ContentScheduler>(env_);
-        scheduler_->SetTotalMemoryKB(file->Context.TotalMemoryKB);
+        scheduler_->SetTotalMemoryKB(file.Context.TotalMemoryKB);
     }
-    ContentJob job;
-    // The container view takes the record as it is; otherwise its names move to the job.
-    if (ContainerViewExists(s)) {
-        job.FileName = file->FullName;
-        job.HostPath = file->HostName;
-    } else {
-        job.FileName = std::move(file->FullName);
-        job.HostPath = std::move(file->HostName);
-    }
-    job.Size = file->Size;
-    job.Alloc = file->Alloc;
-    job.SizeText = file->SizeText;
-    job.AllocText = file->AllocText;
-    job.WriteDate = file->WriteDate;
-    job.WriteTime = file->WriteTime;
-    job.AccessDate = file->AccessDate;
-    job.AccessTime = file->AccessTime;
-    job.CreateDate = file->CreateDate;
-    job.CreateTime = file->CreateTime;
-    job.Not83 = file->Not83;
-    job.Directory = std::move(file->HostDirectory);
-    job.Opened = std::move(file->Opened);
-    job.ListedRegular = !job.HostPath.empty() && (file->AttrFile & platform::FILE_SYSTEM) == 0 &&
-                        (file->AttrFile & platform::FILE_DIRECTORY) == 0;
-    job.Found = std::shared_ptr<const FoundFile>(std::move(file));
-    scheduler_->ScheduleFile(std::move(job));
+    ContentJob& job = *scheduler_->NewJob();
+    job.FileName.assign(file.FullName);
+    job.HostPath.assign(file.HostName);
+    job.Size = file.Size;
+    job.Alloc = file.Alloc;
+    job.SizeText.assign(file.SizeText);
+    job.AllocText.assign(file.AllocText);
+    job.WriteDate = file.WriteDate;
+    job.WriteTime = file.WriteTime;
+    job.AccessDate = file.AccessDate;
+    job.AccessTime = file.AccessTime;
+    job.CreateDate = file.CreateDate;
+    job.CreateTime = file.CreateTime;
+    job.Not83 = file.Not83;
+    job.Directory = std::move(file.HostDirectory);
+    job.Opened = std::move(file.Opened);
+    job.ListedRegular = !job.HostPath.empty() && (file.AttrFile & platform::FILE_SYSTEM) == 0 &&
+                        (file.AttrFile & platform::FILE_DIRECTORY) == 0;
+    // The record itself is kept only for those who take it: the container view and the date
+    // lines of a reported file.
+    job.Found.reset();
+    if (s.ext.DateCheck || ContainerViewExists(s)) job.Found = std::make_shared<FoundFile>(file);
+    scheduler_->Schedule(&job);
 }
 
 void ContentSearchHooks::WaitForDrive(SearchServices& s) {

@@ -23,7 +23,7 @@ public:
     void ResetSummary(SearchServices& s) override;
     void FormatSavedTexts(SearchServices& s) override;
     bool ConfirmReplaceRun(SearchServices& s) override;
-    void ScheduleFile(SearchServices& s, std::unique_ptr<FoundFile> file) override;
+    void ScheduleFile(SearchServices& s, FoundFile& file) override;
     void WaitForDrive(SearchServices& s) override;
     void EntriesHandled(SearchServices& s) override;
     void WriteOptionsReport(SearchServices& s) override;

@@ -120,6 +120,31 @@ ContentScheduler::~ContentScheduler() {
     pool_->epoch.notify_all();
     std::unique_lock<std::mutex> lock(pool_->exitMutex);
     pool_->exited.wait(lock, [this] { return pool_->live.load() == 0; });
+    for (ContentJob* job : spare_)
+        delete job;
+}
+
+ContentJob* ContentScheduler::NewJob() {
+    if (spare_.empty()) return new ContentJob;
+    ContentJob* job = spare_.back();
+    spare_.pop_back();
+    return job;
+}
+
+void ContentScheduler::Recycle(ContentJob* job) {
+    // Enough for the files in flight; beyond that they are freed.
+    constexpr size_t kMostSpare = 256;
+    if (spare_.size() >= kMostSpare) {
+        delete job;
+        return;
+    }
+    // What it holds on to goes now; its strings keep their room for the next file.
+    job->Directory.reset();
+    job->Found.reset();
+    job->Opened.Close();
+    job->MemoryKB = 0;
+    job->BigFile = false;
+    spare_.push_back(job);
 }
 
 uint32_t ContentScheduler::Running() const {
@@ -235,6 +260,13 @@ bool ContentScheduler::StartWorkerIfNeeded(platform::ReturnCode& rc, bool& start
 }
 
 bool ContentScheduler::ScheduleFile(ContentJob job) {
+    ContentJob* fresh = NewJob();
+    *fresh = std::move(job);
+    return Schedule(fresh);
+}
+
+bool ContentScheduler::Schedule(ContentJob* jobObject) {
+    ContentJob& job = *jobObject;
     SearchRun& run = *env_.Run;
     SearchMutexes* m = env_.Mutexes;
     const WorkingOptions& options = *env_.Options;
@@ -290,11 +322,12 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
     if (run.StopRequested()) {
         if (options.ScheduleMethod == 1) pendingMemoryKB_ -= job.MemoryKB;
         if (job.BigFile) Guarded(m ? &m->BigFileCountMutex : nullptr, [&] { --run.BigFiles; });
+        Recycle(jobObject);
         return false;
     }
     // Counted before the hand-over, so that the file cannot finish before it has started.
     CountStarted();
-    handOver_.push_back(new ContentJob(std::move(job)));
+    handOver_.push_back(jobObject);
     if (handOver_.size() >= kHandOverGroup) return Flush();
     return true;
 }
@@ -302,7 +335,7 @@ bool ContentScheduler::ScheduleFile(ContentJob job) {
 bool ContentScheduler::Flush() {
     ContentJob* done = nullptr;
     while (pool_->finished.Pop(done))
-        delete done;
+        Recycle(done);
     PublishCounts();
     if (handOver_.empty()) return true;
     for (ContentJob* job : handOver_)

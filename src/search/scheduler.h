@@ -36,6 +36,12 @@ public:
     // (the job is dropped) or no thread could be started (the search is stopped).
     bool ScheduleFile(ContentJob job);
 
+    // The same in two steps without an allocation per file: a job object to fill in (one of a
+    // finished file used again, its strings keeping their room), then handed back to Schedule,
+    // which owns it from then on whatever it returns.
+    ContentJob* NewJob();
+    bool Schedule(ContentJob* job);
+
     // Waits until every content search started for this drive has finished, then sets both
     // counts back to 0.
     void WaitForDrive();
@@ -56,6 +62,8 @@ private:
     // Adds the files started and the memory taken since the last hand-over to the shared counters.
     void PublishCounts();
     void CountFinished(const ContentJob& job);
+    // Takes back a job the driver is done with (kept for NewJob, or freed).
+    void Recycle(ContentJob* job);
     // Starts one more worker when queued files outnumber the idle workers (started says so);
     // false when the start failed.
     bool StartWorkerIfNeeded(platform::ReturnCode& rc, bool& started);
@@ -76,6 +84,8 @@ private:
     std::shared_ptr<Pool> pool_;
     // Files scheduled by the driver and not yet handed to the pool.
     std::vector<ContentJob*> handOver_;
+    // Job objects of finished files, for NewJob to give out again.
+    std::vector<ContentJob*> spare_;
     // The driver waits here until at most waitTarget_ content searches run.
     std::mutex changeMutex_;
     std::condition_variable changed_;

@@ -33,8 +33,8 @@ struct SearchContext {
     FoundFileList* SortedList = nullptr; // duplicates or extremes: the found-file list
 };
 
-// One file entry that passed the filters.
-struct FoundFile {
+// One file entry that passed the filters: what is known of it.
+struct FoundRecord {
     int16_t ReportStep = 0; // next block the content search's report writes
     std::string AllocText;  // sizes with digit grouping (when SizeCheck or the container view)
     std::string SizeText;
@@ -48,10 +48,24 @@ struct FoundFile {
     std::string HostName;  // the same file as a host path
     // Its directory, kept open by the walk of a content search (null otherwise).
     std::shared_ptr<const platform::DirectoryHandle> HostDirectory;
-    // The file, opened for reading when the directory was read (content search).
-    platform::KeptFile Opened;
     char Drive = 0;        // drive letter of the walk ('?' for a path without one)
     SearchContext Context; // the file's copy of the context
+};
+
+// The record with the file itself when the walk opened it. A copy is the record only: the open
+// file stays with the original.
+struct FoundFile : FoundRecord {
+    FoundFile() = default;
+    FoundFile(const FoundFile& other) : FoundRecord(other) {}
+    FoundFile& operator=(const FoundFile& other) {
+        FoundRecord::operator=(other);
+        return *this;
+    }
+    FoundFile(FoundFile&&) = default;
+    FoundFile& operator=(FoundFile&&) = default;
+
+    // The file, opened for reading when the directory was read (content search).
+    platform::KeptFile Opened;
 };
 
 // The main window as the search sees it. Every call may come from the search thread; the
@@ -97,9 +111,10 @@ public:
     // Duplicate search: on, and its preparation before walking (false: no walk).
     virtual bool DuplicateSearchOn(SearchServices&) { return false; }
     virtual bool PrepareDuplicates(SearchServices&) { return true; }
-    // Scheduler: start the content search of one file (it owns the job from here). The driver
-    // has counted it in ContentFiles. Without a content search the job is dropped.
-    virtual void ScheduleFile(SearchServices&, std::unique_ptr<FoundFile>) {}
+    // Scheduler: start the content search of one file. The driver has counted it in
+    // ContentFiles. The hook takes from the record what it keeps (the walker fills the same
+    // record anew for its next entry). Without a content search nothing is done.
+    virtual void ScheduleFile(SearchServices&, FoundFile&) {}
     // Scheduler: wait until this drive's content searches have finished, then zero the counts.
     virtual void WaitForDrive(SearchServices& s);
     // Scheduler: the walker has dealt with one batch of directory entries; files scheduled so

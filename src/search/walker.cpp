@@ -329,51 +329,57 @@ void HandleFileEntry(SearchServices& s, std::string_view spelledName, const Walk
     FilterCriteria criteria{s.run, s.patterns, s.attributes, s.ext};
     FilterResult filtered = EntryPasses(criteria, entry);
     if (!filtered.passes) return;
-    auto file = std::make_unique<FoundFile>();
-    bool container = s.hooks.ContainerViewExists(s);
+    // One record, filled anew for every entry: its strings keep their room from file to file.
+    thread_local FoundFile file;
+    const bool container = s.hooks.ContainerViewExists(s);
+    file.ReportStep = 0;
     if (s.ext.SizeCheck || container) {
-        file->SizeText = GroupedNumber(static_cast<int64_t>(entry.cbFile), ',');
-        file->AllocText = GroupedNumber(static_cast<int64_t>(entry.cbFileAlloc), ',');
+        file.SizeText = GroupedNumber(static_cast<int64_t>(entry.cbFile), ',');
+        file.AllocText = GroupedNumber(static_cast<int64_t>(entry.cbFileAlloc), ',');
+    } else {
+        file.SizeText.clear();
+        file.AllocText.clear();
     }
-    file->Size = entry.cbFile;
-    file->Alloc = entry.cbFileAlloc;
-    file->WriteDate = entry.fdateLastWrite;
-    file->WriteTime = entry.ftimeLastWrite;
-    file->AccessDate = entry.fdateLastAccess;
-    file->AccessTime = entry.ftimeLastAccess;
-    file->CreateDate = entry.fdateCreation;
-    file->CreateTime = entry.ftimeCreation;
-    file->Not83 = filtered.not83 ? 1 : 0;
-    file->AttrFile = entry.attrFile;
-    // Built in place: one allocation each.
-    file->FullName.reserve(dir.dosPath.size() + spelledName.size());
-    file->FullName.append(dir.dosPath).append(spelledName);
-    file->HostName.reserve(dir.hostPath.size() + 1 + spelledName.size());
-    file->HostName.append(dir.hostPath);
-    if (file->HostName.empty() || file->HostName.back() != '/') file->HostName += '/';
-    file->HostName.append(spelledName);
-    file->Drive = drive;
-    file->HostDirectory = dir.handle;
-    file->Context = context;
+    file.Size = entry.cbFile;
+    file.Alloc = entry.cbFileAlloc;
+    file.WriteDate = entry.fdateLastWrite;
+    file.WriteTime = entry.ftimeLastWrite;
+    file.AccessDate = entry.fdateLastAccess;
+    file.AccessTime = entry.ftimeLastAccess;
+    file.CreateDate = entry.fdateCreation;
+    file.CreateTime = entry.ftimeCreation;
+    file.Not83 = filtered.not83 ? 1 : 0;
+    file.AttrFile = entry.attrFile;
+    file.FullName.clear();
+    file.FullName.append(dir.dosPath).append(spelledName);
+    file.HostName.assign(dir.hostPath);
+    if (file.HostName.empty() || file.HostName.back() != '/') file.HostName += '/';
+    file.HostName.append(spelledName);
+    file.Drive = drive;
+    file.HostDirectory = dir.handle;
+    file.Context = context;
+    file.Opened.Close();
     if (s.run.ContentMode) {
-        file->Opened = std::move(entry.opened);
+        file.Opened = std::move(entry.opened);
         ++s.run.ContentFiles;
-        s.hooks.ScheduleFile(s, std::move(file));
+        s.hooks.ScheduleFile(s, file);
+        file.HostDirectory.reset();
         return;
     }
     if (context.SortedList) {
-        s.hooks.CollectFound(s, *file, context);
+        s.hooks.CollectFound(s, file, context);
     } else {
-        if (file->Not83)
+        if (file.Not83)
             s.results.AddResultLine("Filename doesn't correspond to 8.3 Naming Convention");
-        s.results.AddResultLine(file->FullName);
-        s.hooks.AddToFolder(s, file->FullName);
-        if (container) s.hooks.AddToContainer(s, *file);
+        s.results.AddResultLine(file.FullName);
+        s.hooks.AddToFolder(s, file.FullName);
+        if (container) s.hooks.AddToContainer(s, file);
         if (s.ext.SizeCheck)
             s.results.AddResultLine(FormatText("File Size: %20s / Allocated on Disk: %20s",
-                                               file->SizeText.c_str(), file->AllocText.c_str()));
-        if (s.ext.DateCheck) AddDateLines(s, *file);
+                                               file.SizeText.c_str(), file.AllocText.c_str()));
+        if (s.ext.DateCheck) AddDateLines(s, file);
     }
+    file.HostDirectory.reset();
     ++s.run.FilesFound;
     ++count;
 }
