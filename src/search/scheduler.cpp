@@ -77,15 +77,20 @@ struct ContentScheduler::Pool {
     // Sleeping workers wait for the epoch to move on; the driver moves it after a hand-over.
     std::atomic<uint32_t> epoch{0};
     std::atomic<uint32_t> sleepers{0};
+    // Workers looking for more files for a moment before they sleep: one of them takes what is
+    // handed over, so nobody needs waking.
+    std::atomic<uint32_t> spinning{0};
     std::atomic<uint32_t> live{0};
     std::atomic<bool> shutdown{false};
     uint32_t maxWorkers = 1;
     std::mutex exitMutex;
     std::condition_variable exited;
 
+    // A sleeping worker that sees the epoch move on does not go to sleep: waking one costs a
+    // call, which is spared while another worker is looking for files anyway.
     void WakeOne() {
         epoch.fetch_add(1);
-        if (sleepers.load() > 0) epoch.notify_one();
+        if (sleepers.load() > 0 && spinning.load() == 0) epoch.notify_one();
     }
 };
 
@@ -214,10 +219,12 @@ void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentSche
     for (;;) {
         ContentJob* job = nullptr;
         // Files come in groups: wait a moment for the next before going to sleep.
+        pool->spinning.fetch_add(1);
         for (int spin = 0; spin < kIdleSpins && !pool->jobs.Pop(job); ++spin) {
             for (int k = 0; k < 4; ++k)
                 Pause();
         }
+        pool->spinning.fetch_sub(1);
         while (!job && !pool->jobs.Pop(job)) {
             const uint32_t seen = pool->epoch.load();
             if (pool->jobs.Pop(job)) break;
