@@ -9,6 +9,7 @@
 
 #include "platform/current_directory.h"
 #include "platform/drive_table.h"
+#include "platform/file.h"
 #include "search/content_search_hooks.h"
 #include "search/search_driver.h"
 #include "search/search_setup.h"
@@ -87,6 +88,7 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 } // namespace
 
 int main(int argc, char** argv) {
+    qob::platform::KeptFile::Prepare();
     ConsoleMessages messages;
     SearchSetup setup(messages);
     std::vector<std::string> args(argv + 1, argv + argc);

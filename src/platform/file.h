@@ -89,6 +89,9 @@ public:
     // Files kept open now, and the most there may be.
     static std::size_t InUse();
     static std::size_t Limit();
+    // Sets the share up (and grows the descriptor table for it) now: best called at start-up
+    // before other threads run, when growing the table makes nobody wait.
+    static void Prepare() { Limit(); }
 
     // Takes fd (opened on a place Reserve gave).
     static KeptFile Adopt(int fd);

@@ -11,6 +11,7 @@
 #include "gui/window_helpers.h"
 #include "platform/dos_path.h"
 #include "platform/drive_table.h"
+#include "platform/file.h"
 #include "platform/instance_lock.h"
 #include "search/content_search_hooks.h"
 #include "search/search_services.h"
@@ -100,6 +101,8 @@ bool ClaimSingleCopy(platform::InstanceLock& lock) {
 }
 
 int RunProgram(int argc, char* argv[]) {
+    // Before any other thread: the room for the files a content search opens ahead.
+    platform::KeptFile::Prepare();
     ProfileOpenResult opened = OpenProgramProfile();
     QApplication app(argc, argv);
     QApplication::setApplicationName("QOB");
