@@ -200,10 +200,9 @@ namespace {
 
 std::atomic<std::size_t> keptFiles{0};
 
-// A quarter of the open-file limit as it stands when the first file is kept, at most 4096:
-// the rest stays for the program's other files and for the searches' own opens.
-// The soft limit is raised towards the hard one first (many hosts start programs with a soft
-// limit of 1024 and a far higher hard one).
+// A quarter of the open-file limit, at most 4096: the rest stays for the program's other files
+// and for the searches' own opens. The soft limit is first raised towards the hard one (many
+// hosts start programs with a soft limit of 1024 and a far higher hard one).
 std::size_t KeptFileShare() {
     constexpr rlim_t kWanted = 16384;
     rlimit limit{};

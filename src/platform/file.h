@@ -65,7 +65,7 @@ private:
 // A regular file opened for reading by the directory search that listed it, kept open until
 // its content search reads it: the open then needs no second look-up of the name, and the
 // listing's status is the open file's own. The files kept open at a time stay within a share
-// of the process's open-file limit (TryKeep refuses beyond it); closing one gives its place
+// of the process's open-file limit (Reserve refuses beyond it); closing one gives its place
 // back.
 class KeptFile {
 public:

@@ -243,8 +243,8 @@ void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentSche
         if (pool->sleepers.load() > 0 && pool->jobs.ApproxSize() > 0) pool->WakeOne();
         SearchFile(owner->env_, *job, job->Opened.Take());
         owner->CountFinished(*job);
-        // The driver frees the job: what it allocated is freed on its thread, so the threads do
-        // not contend for the memory allocator's locks.
+        // The driver takes the job back (to use it again or free it): what it allocated stays
+        // on its thread, so the threads do not contend for the memory allocator's locks.
         if (!pool->finished.Push(job)) delete job;
     }
 }
