@@ -118,4 +118,10 @@ void PlaceDialog(QWidget* dialog, QWidget* reference, PlaceMode mode) {
     });
 }
 
+std::string LocalText(const QString& text, std::size_t limit) {
+    std::string s = text.toLocal8Bit().toStdString();
+    if (s.size() > limit) s.resize(limit);
+    return s;
+}
+
 } // namespace qob

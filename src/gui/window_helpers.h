@@ -1,12 +1,15 @@
 // Small window services shared by every dialog: the wait pointer and its restore, the colour of a
-// check box that shows its state, switching a control of another open dialog by titles, and the
-// placement of a dialog over its reference window. All may be called from worker threads.
+// check box that shows its state, switching a control of another open dialog by titles, the
+// placement of a dialog over its reference window, and a field's text as the engine takes it. All
+// may be called from worker threads.
 #pragma once
 
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -36,5 +39,8 @@ QPoint PlacedPosition(const QSize& screen, const QRect& reference, const QSize& 
 void SetSavedMainPlace(std::function<QRect()> source);
 
 void PlaceDialog(QWidget* dialog, QWidget* reference, PlaceMode mode);
+
+// A field's text in the local 8-bit encoding, cut to at most limit bytes.
+std::string LocalText(const QString& text, std::size_t limit);
 
 } // namespace qob

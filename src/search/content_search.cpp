@@ -361,9 +361,7 @@ void ScanBuffer(FileScan& scan) {
 
 // ---- reading the file ----
 
-namespace {
-
-std::string OpenErrorText(platform::ReturnCode rc, const std::string& name) {
+std::string ContentOpenErrorText(platform::ReturnCode rc, const std::string& name) {
     switch (rc) {
     case platform::ERROR_ACCESS_DENIED:
         return FormatText("Can't open file %s: \nacces denied.", name.c_str());
@@ -377,21 +375,10 @@ std::string OpenErrorText(platform::ReturnCode rc, const std::string& name) {
     }
 }
 
-platform::ReturnCode OpenJobFile(const ContentJob& job, platform::OpenMode mode,
-                                 platform::File& file) {
-    if (!job.HostPath.empty()) return platform::OpenHostFile(job.HostPath, mode, file);
-    return platform::OpenFile(job.FileName, mode, file);
-}
-
-} // namespace
-
-std::string ContentOpenErrorText(platform::ReturnCode rc, const std::string& name) {
-    return OpenErrorText(rc, name);
-}
-
 platform::ReturnCode OpenContentFile(const ContentJob& job, platform::OpenMode mode,
                                      platform::File& file) {
-    return OpenJobFile(job, mode, file);
+    if (!job.HostPath.empty()) return platform::OpenHostFile(job.HostPath, mode, file);
+    return platform::OpenFile(job.FileName, mode, file);
 }
 
 namespace {
@@ -479,11 +466,11 @@ bool ReadFile(FileScan& scan) {
         rc = platform::OpenListedFileForReading(job.Directory ? job.Directory->NativeHandle() : -1,
                                                 job.HostPath, file, size);
     } else {
-        rc = OpenJobFile(job, platform::OpenMode::ReadOnly, file);
+        rc = OpenContentFile(job, platform::OpenMode::ReadOnly, file);
         if (rc == platform::NO_ERROR) rc = file.QuerySize(size);
     }
     if (rc != platform::NO_ERROR && !file.IsOpen()) {
-        if (warn) ShowError(*env.Messages, OpenErrorText(rc, job.FileName));
+        if (warn) ShowError(*env.Messages, ContentOpenErrorText(rc, job.FileName));
         return false;
     }
     if (rc == platform::NO_ERROR && size == 0) return false;

@@ -27,6 +27,13 @@ int Commonness(unsigned char c) {
     return 30;
 }
 
+// The lower of two hits, either of which may be missing.
+const unsigned char* Earlier(const unsigned char* x, const unsigned char* y) {
+    if (!x) return y;
+    if (!y) return x;
+    return x < y ? x : y;
+}
+
 bool IsUpper(unsigned char c) {
     return c >= 'A' && c <= 'Z';
 }
@@ -198,24 +205,6 @@ LiteralFinder::FindAvx2(const unsigned char* begin, const unsigned char* last) c
     }
     return p <= last ? FindScalar(p, last) : nullptr;
 }
-namespace {
-
-// The lower of two hits, either of which may be missing.
-const unsigned char* Earlier(const unsigned char* x, const unsigned char* y) {
-    if (!x) return y;
-    if (!y) return x;
-    return x < y ? x : y;
-}
-
-} // namespace
-
-const unsigned char* LiteralFinder::FindEither(const LiteralFinder& a, const LiteralFinder& b,
-                                               const unsigned char* begin,
-                                               const unsigned char* end) {
-    if (!HasAvx2() || !a.Comparable() || !b.Comparable() || begin >= end)
-        return Earlier(a.Find(begin, end), b.Find(begin, end));
-    return FindEitherAvx2(a, b, begin, end);
-}
 
 __attribute__((target("avx2"))) const unsigned char*
 LiteralFinder::FindEitherAvx2(const LiteralFinder& a, const LiteralFinder& b,
@@ -259,21 +248,21 @@ LiteralFinder::FindEitherAvx2(const LiteralFinder& a, const LiteralFinder& b,
 }
 
 #else
-const unsigned char* LiteralFinder::FindEither(const LiteralFinder& a, const LiteralFinder& b,
-                                               const unsigned char* begin,
-                                               const unsigned char* end) {
-    const unsigned char* x = a.Find(begin, end);
-    const unsigned char* y = b.Find(begin, end);
-    if (!x) return y;
-    if (!y) return x;
-    return x < y ? x : y;
-}
-
 const unsigned char* LiteralFinder::FindAvx2(const unsigned char* begin,
                                              const unsigned char* last) const {
     return FindScalar(begin, last);
 }
 #endif
+
+const unsigned char* LiteralFinder::FindEither(const LiteralFinder& a, const LiteralFinder& b,
+                                               const unsigned char* begin,
+                                               const unsigned char* end) {
+#if defined(__x86_64__)
+    if (HasAvx2() && a.Comparable() && b.Comparable() && begin < end)
+        return FindEitherAvx2(a, b, begin, end);
+#endif
+    return Earlier(a.Find(begin, end), b.Find(begin, end));
+}
 
 const unsigned char* LiteralFinder::Find(const unsigned char* begin,
                                          const unsigned char* end) const {

@@ -10,6 +10,7 @@
 #include "gui/main_thread_call.h"
 #include "gui/qt_message_service.h"
 #include "gui/result_list_view.h"
+#include "gui/window_helpers.h"
 #include "platform/dos_path.h"
 #include "platform/drive_table.h"
 #include "shell/startup.h"
@@ -36,12 +37,6 @@
 
 namespace qob {
 namespace {
-
-std::string Local(const QString& text, size_t limit) {
-    std::string s = text.toLocal8Bit().toStdString();
-    if (s.size() > limit) s.resize(limit);
-    return s;
-}
 
 void ShowThreadError(const char* thread, int rc) {
     char text[128];
@@ -252,9 +247,9 @@ void ClientWindow::StartSearch() {
         return;
     }
     SearchInputs& in = engine_.inputs;
-    in.Pattern = Local(FieldText(1004), kPatternLimit);
-    in.SearchPath = Local(FieldText(1005), kSearchPathLimit);
-    in.EnvName = Local(FieldText(1020), kEnvNameLimit);
+    in.Pattern = LocalText(FieldText(1004), kPatternLimit);
+    in.SearchPath = LocalText(FieldText(1005), kSearchPathLimit);
+    in.EnvName = LocalText(FieldText(1020), kEnvNameLimit);
     in.Environment = Checked(1021);
     in.DirsOnly = Checked(1010);
     in.NoSubdirs = Checked(1015);
@@ -323,7 +318,7 @@ void ClientWindow::SelectSearchPath() {
 
 void ClientWindow::SetSearchPathFromHistory() {
     auto* box = FindControl<QComboBox>(this, 1005);
-    std::string entry = Local(box->currentText(), kSearchPathLimit + 3);
+    std::string entry = LocalText(box->currentText(), kSearchPathLimit + 3);
     if (entry.empty()) return;
     PickSearchPath(entry, engine_.inputs.Drives);
     ShowDriveSelection();
@@ -333,7 +328,7 @@ void ClientWindow::SetSearchPathFromHistory() {
 
 void ClientWindow::StoreSearchPath() {
     SyncDriveSelection();
-    engine_.pathHistory.StoreSearchPath(Local(FieldText(1005), kSearchPathLimit),
+    engine_.pathHistory.StoreSearchPath(LocalText(FieldText(1005), kSearchPathLimit),
                                         engine_.inputs.Drives, WindowMessages());
 }
 
@@ -366,8 +361,8 @@ bool ClientWindow::ExitCheck() {
         QThread::msleep(5);
     }
     if (engine_.saveSearchFields) {
-        engine_.inputs.Pattern = Local(FieldText(1004), kPatternLimit);
-        engine_.inputs.SearchPath = Local(FieldText(1005), kSearchPathLimit);
+        engine_.inputs.Pattern = LocalText(FieldText(1004), kPatternLimit);
+        engine_.inputs.SearchPath = LocalText(FieldText(1005), kSearchPathLimit);
         engine_.saveSearchFields(engine_, Checked(1050),
                                  FindControl<QCheckBox>(this, 1060)->isChecked());
     }

@@ -7,6 +7,7 @@
 #include "gui/control_placement.h"
 #include "gui/main_thread_call.h"
 #include "gui/result_list_view.h"
+#include "gui/window_helpers.h"
 #include "shell/ui/main_window_layout.h"
 
 #include <QAbstractItemView>
@@ -18,12 +19,6 @@
 
 namespace qob {
 namespace {
-
-std::string Local(const QString& text, size_t limit) {
-    std::string s = text.toLocal8Bit().toStdString();
-    if (s.size() > limit) s.resize(limit);
-    return s;
-}
 
 // The right-hand button columns and the big list switch stay when the result list grows.
 bool StaysWithBigList(const ControlSpec& entry) {
@@ -56,8 +51,8 @@ void ClientWindow::Control(int id, int notification) {
         return;
     case 1003:
         if (notification != kNotifyChange) return;
-        slot0.Text = Local(FieldText(1003), kString1Limit);
-        slot0.ReplaceText = Local(FieldText(1044), kString1Limit);
+        slot0.Text = LocalText(FieldText(1003), kString1Limit);
+        slot0.ReplaceText = LocalText(FieldText(1044), kString1Limit);
         {
             bool inUse = RefreshSlotText(engine_.text, 0, engine_.meta);
             for (int box : {1013, 1009, 1048, 1030, 1008, 1031, 1044})
@@ -139,13 +134,13 @@ void ClientWindow::Control(int id, int notification) {
     }
     case 1044:
         if (notification != kNotifyChange) return;
-        slot0.ReplaceText = Local(FieldText(1044), kString1Limit);
+        slot0.ReplaceText = LocalText(FieldText(1044), kString1Limit);
         RefreshSlotReplace(engine_.text, 0);
         return;
     case 1048: {
         bool on = Checked(1048);
-        slot0.Text = Local(FieldText(1003), kString1Limit);
-        slot0.ReplaceText = Local(FieldText(1044), kString1Limit);
+        slot0.Text = LocalText(FieldText(1003), kString1Limit);
+        slot0.ReplaceText = LocalText(FieldText(1044), kString1Limit);
         ToggleSlotHex(engine_.text, 0, on, engine_.meta);
         const std::string text = slot0.Text, replace = slot0.ReplaceText;
         SetFieldText(1003, QString::fromLocal8Bit(text.c_str()));
@@ -173,7 +168,7 @@ void ClientWindow::Control(int id, int notification) {
 
 void ClientWindow::UpdateExclude() {
     RunOnMainThread([this] {
-        engine_.inputs.Pattern = Local(FieldText(1004), kPatternLimit);
+        engine_.inputs.Pattern = LocalText(FieldText(1004), kPatternLimit);
         engine_.inputs.Exclude = Checked(1014);
         bool enabled = RefreshExcludeBox(engine_.inputs, engine_.patterns);
         Enable(1014, enabled);
