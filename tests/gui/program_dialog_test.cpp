@@ -1,8 +1,9 @@
-// The dialogs' common behaviour: commands by id, the close key as the Cancel button, the
-// entry controls' alarm and focus request, the help panel of the dialog's id.
+// The dialogs' common behaviour: commands by id, the close key and the frame's close as the Cancel
+// button, the entry controls' alarm and focus request, the help panel of the dialog's id.
 #include "gui/beep.h"
 #include "gui/control_lookup.h"
 #include "gui/program_dialog.h"
+#include "platform/scoped_seam.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -28,6 +29,7 @@ public:
         ConnectControls();
     }
     std::vector<int> commands, controls;
+    std::vector<std::pair<int, int>> messages;
 
 protected:
     void OnCommand(int id) override {
@@ -35,6 +37,10 @@ protected:
         if (id == 2) done(0);
     }
     void OnControl(int id) override { controls.push_back(id); }
+    bool OnMessage(int message, int param1) override {
+        messages.emplace_back(message, param1);
+        return true;
+    }
 };
 
 } // namespace
@@ -57,6 +63,31 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
+    void closingTheFrameIsCancel() {
+        SampleDialog dialog(nullptr);
+        dialog.show();
+        dialog.close(); // the Cancel button decides, and it closes the dialog
+        QCOMPARE(dialog.commands, std::vector<int>{2});
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void entryControlMessageSoundsTheAlarmAndMovesTheFocus() {
+        SampleDialog dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        FindControl<QCheckBox>(&dialog, 3020)->setFocus();
+        ResetRecordedBeeps();
+        PostDialogMessage(&dialog, kWmUser, 3030);
+        QTRY_COMPARE(RecordedBeeps().count, 1);
+        QWidget* edit = FindControl(&dialog, 3030);
+        QTRY_VERIFY(edit->hasFocus() || QApplication::focusWidget() == edit);
+        // Other private messages go to the dialog's own handling, without an alarm.
+        PostDialogMessage(&dialog, kWmUser + 5, 7);
+        QTRY_COMPARE(dialog.messages, (std::vector<std::pair<int, int>>{{kWmUser + 5, 7}}));
+        QCOMPARE(RecordedBeeps().count, 1);
+    }
+
     void alarmAndFocusAndHelp() {
         SampleDialog dialog(nullptr);
         dialog.show();
@@ -67,10 +98,10 @@ private slots:
         QTRY_VERIFY(FindControl(&dialog, 3030)->hasFocus() ||
                     QApplication::focusWidget() == FindControl(&dialog, 3030));
         int panel = -1;
-        ProgramDialog::SetHelpHandler([&](int p) { panel = p; });
+        const auto help = InstallSeam(ProgramDialog::SetHelpHandler,
+                                      std::function<void(int)>([&](int p) { panel = p; }));
         dialog.ShowHelp();
         QCOMPARE(panel, 109);
-        ProgramDialog::SetHelpHandler({});
     }
 };
 

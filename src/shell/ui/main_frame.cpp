@@ -1,8 +1,8 @@
 // The main frame window: menu 1, accelerator table 1 and the close handling.
 #include "shell/ui/main_frame.h"
 
+#include "gui/program_icons.h"
 #include "shell/startup.h"
-#include "shell/ui/icons.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/main_window_layout.h"
 

@@ -2,24 +2,14 @@
 #include "shell/ui/main_window_layout.h"
 
 #include "gui/control_lookup.h"
-#include "gui/control_placement.h"
-#include "gui/fonts.h"
+#include "gui/dialog_builder.h"
 #include "gui/pm_colours.h"
 #include "gui/result_list_view.h"
-#include "shell/ui/icons.h"
 #include "shell/ui/text_field_user.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFontDatabase>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
-#include <cstdlib>
+#include <string_view>
 
 namespace qob {
 namespace {
@@ -28,35 +18,37 @@ using K = ControlKind;
 constexpr unsigned T = kStyleTabStop, G = kStyleGroup, I = kStyleIcon, X = kStyleText,
                    A = kStyleAuto, E = kStyleAutoScroll | kStyleMargin;
 
-constexpr ControlSpec kControls[] = {
-    {1033, K::Static, "", X | G, 3, 200, 40, 7},
-    {1036, K::TextField, "", 0, 46, 200, 33, 7},
-    {1034, K::Static, "", X | G, 3, 193, 40, 7},
-    {1037, K::TextField, "", 0, 46, 193, 33, 7},
-    {1038, K::Static, "Match:", X | G, 3, 186, 40, 7},
-    {1040, K::TextField, "", 0, 46, 186, 33, 7},
-    {1039, K::Static, "Done:", X | G, 3, 179, 40, 7},
-    {1041, K::TextField, "", 0, 46, 179, 33, 7},
+constexpr ControlLayout kControls[] = {
+    {1033, K::Static, "", X | G, 3, 200, 40, 7, nullptr, "8.Courier"},
+    {1036, K::Static, "", 0, 46, 200, 33, 7, "TextFieldUser"},
+    {1034, K::Static, "", X | G, 3, 193, 40, 7, nullptr, "8.Courier"},
+    {1037, K::Static, "", 0, 46, 193, 33, 7, "TextFieldUser"},
+    {1038, K::Static, "Match:", X | G, 3, 186, 40, 7, nullptr, "8.Courier"},
+    {1040, K::Static, "", 0, 46, 186, 33, 7, "TextFieldUser"},
+    {1039, K::Static, "Done:", X | G, 3, 179, 40, 7, nullptr, "8.Courier"},
+    {1041, K::Static, "", 0, 46, 179, 33, 7, "TextFieldUser"},
     {1024, K::PushButton, "#12", I | T, 85, 173, 22, 19},
-    {1005, K::ComboBox, "", kStyleDropDown | kStyleCompatible | T, 117, 83, 100, 103},
-    {1004, K::EntryField, "", E | T, 255, 176, 50, 8},
+    {1005, K::ComboBox, "", kStyleDropDown | kStyleCompatible | T, 117, 83, 100, 103, nullptr,
+     nullptr, 260},
+    {1004, K::EntryField, "", E | T, 255, 176, 50, 8, nullptr, nullptr, 31},
     {1045, K::PushButton, ">", T, 305, 175, 11, 11},
     {1025, K::Static, "search", X | G, 80, 161, 35, 8},
     {1025, K::Static, "replace", X | G, 80, 146, 35, 8},
     {1026, K::Static, "Pattern", X | G, 220, 176, 35, 8},
-    {1003, K::HexEntry, "", E | T, 117, 161, 188, 8},
+    {1003, K::EntryField, "", E | T, 117, 161, 188, 8, "UDHex", nullptr, 1000},
     {1046, K::PushButton, ">", T, 305, 160, 11, 11},
-    {1044, K::HexEntry, "", E | T, 117, 146, 188, 8},
+    {1044, K::EntryField, "", E | T, 117, 146, 188, 8, "UDHex", nullptr, 1000},
     {1047, K::PushButton, ">", T, 305, 145, 11, 11},
     {1050, K::CheckBox, "Show icons", A | T, 3, 118, 57, 8},
     {1060, K::CheckBox, "WPS Folder", A | T, 3, 108, 57, 8},
     {1032, K::CheckBox, "All Drives", A | T, 3, 98, 55, 8},
-    {1029, K::Static, "Currently searching at...", X, 82, 198, 320, 8},
-    {1049, K::Static, "", X, 82, 189, 320, 8},
-    {1002, K::ListBox, "", kStyleMultiple | kStyleExtended | T, 3, 16, 44, 80},
+    {1029, K::Static, "Currently searching at...", X, 82, 198, 320, 8, nullptr, "8.Courier"},
+    {1049, K::Static, "", X, 82, 189, 320, 8, nullptr, "8.Courier"},
+    {1002, K::ListBox, "", kStyleMultiple | kStyleExtended | T, 3, 16, 44, 80, nullptr,
+     "10.System Monospaced"},
     {1001, K::ListBox, "", kStyleOwnerDraw | kStyleHScroll | kStyleClipChildren | T, 60, 4, 260,
      114},
-    {1042, K::TextField, "-:", 0, 1, 1, 16, 10},
+    {1042, K::Static, "-:", 0, 1, 1, 16, 10, "TextFieldUser"},
     {1010, K::CheckBox, "Dirs only", A | T, 3, 170, 50, 8},
     {1015, K::CheckBox, "No subdirs", A | T, 3, 160, 65, 8},
     {1014, K::CheckBox, "Exclude", A | T, 3, 150, 50, 8},
@@ -85,7 +77,7 @@ constexpr ControlSpec kControls[] = {
     {1009, K::CheckBox, "Word?", A | T, 200, 132, 50, 9},
     {1048, K::CheckBox, "Hex?", A | T, 275, 132, 30, 9},
     {1030, K::CheckBox, "Not", A | T, 275, 125, 30, 9},
-    {1020, K::ComboBox, "", kStyleDropDown | T, 16, 78, 80, 60},
+    {1020, K::ComboBox, "", kStyleDropDown | T, 16, 78, 80, 60, nullptr, nullptr, 260},
     {1061, K::CheckBox, "Big listbox", A | T, 323, 1, 53, 8},
 };
 
@@ -140,99 +132,36 @@ TextFieldData FieldData(int id) {
     return {24, kClrBlack, kClrBackground, 1, 0, kFontBold};
 }
 
-QWidget* Create(const ControlSpec& entry, QWidget* parent) {
-    const QString text = QString::fromLatin1(entry.text);
-    switch (entry.kind) {
-    case K::Static: {
-        auto* label = new QLabel(text, parent);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        if (entry.id == 1029 || entry.id == 1049 ||
-            (entry.id >= 1033 && entry.id <= 1039 && entry.id != 1036 && entry.id != 1037))
-            label->setFont(FontFromNameSize("8.Courier"));
-        return label;
-    }
-    case K::TextField:
-        return new TextFieldUser(FieldData(entry.id), text, parent);
-    case K::PushButton: {
-        auto* button = new QPushButton(parent);
-        if (entry.style & kStyleIcon) {
-            button->setIcon(ProgramIcon(IconNumber(entry.text)));
-            button->setIconSize(QSize(28, 28));
-        } else {
-            button->setText(text);
-        }
-        button->setAutoDefault(false);
-        if (const char* bubble = BubbleText(entry.id)) {
-            button->setToolTip(bubble);
-            button->setProperty("qobBubble", bubble);
-        }
-        return button;
-    }
-    case K::CheckBox:
-        return new QCheckBox(text, parent);
-    case K::ComboBox: {
-        auto* box = new QComboBox(parent);
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        return box;
-    }
-    case K::EntryField:
-    case K::HexEntry: {
-        auto* edit = new QLineEdit(text, parent);
-        if (entry.kind == K::HexEntry) edit->setProperty("qobClass", "UDHex");
-        edit->setTextMargins(1, 0, 1, 0);
-        return edit;
-    }
-    case K::ListBox: {
-        if (entry.id == 1001) {
-            return new ResultListView(parent);
-        }
-        auto* list = new QListWidget(parent);
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->setFont(FontFromNameSize("10.System Monospaced"));
-        return list;
-    }
-    }
+// The result list and the text fields; everything else is a system control.
+QWidget* CreateMainWindowControl(const ControlLayout& entry, QWidget* parent) {
+    if (entry.id == 1001) return new ResultListView(parent);
+    if (entry.className && std::string_view(entry.className) == kTextFieldClass)
+        return new TextFieldUser(FieldData(entry.id), QString::fromLatin1(entry.text), parent);
     return nullptr;
 }
 
 } // namespace
 
-int IconNumber(const char* text) {
-    if (!text || text[0] != '#') return 0;
-    return std::atoi(text + 1);
-}
-
-std::span<const ControlSpec> MainWindowControls() {
+std::span<const ControlLayout> MainWindowControls() {
     return kControls;
 }
 
-const ControlSpec* FindControlSpec(int id, ControlKind kind) {
-    for (const ControlSpec& entry : kControls)
-        if (entry.id == id && entry.kind == kind) return &entry;
-    return nullptr;
+const ControlLayout* FindControlSpec(int id, ControlKind kind) {
+    return FindLayoutEntry(kControls, id, kind);
 }
 
 LayoutExtent MainWindowExtent() {
-    LayoutExtent extent{0, 0};
-    for (const ControlSpec& entry : kControls) {
-        extent.cx = std::max(extent.cx, entry.x + entry.cx);
-        extent.cy = std::max(extent.cy, entry.y + entry.cy);
-    }
-    return extent;
+    return ExtentOf(kControls);
 }
 
 void CreateMainWindowControls(QWidget* client, const DialogUnits& units) {
-    for (const ControlSpec& entry : kControls) {
-        QWidget* control = Create(entry, client);
-        SetControlId(control, entry.id);
-        control->setFocusPolicy((entry.style & kStyleTabStop) ? Qt::StrongFocus : Qt::NoFocus);
-        control->setProperty("qobGroup", (entry.style & kStyleGroup) != 0);
-        Anchor anchor = entry.kind == K::ComboBox ? Anchor::TopPart : Anchor::Whole;
-        SetDialogRect(control, units, entry.x, entry.y, entry.cx, entry.cy, anchor);
-        control->raise();
-        control->show();
+    BuildControls(client, kControls, units, CreateMainWindowControl);
+    for (QPushButton* button : client->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        if (const char* bubble = BubbleText(ControlId(button))) {
+            button->setToolTip(bubble);
+            button->setProperty("qobBubble", bubble);
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // The main window's controls: the layout table and their creation on the client window.
 #pragma once
 
+#include "gui/control_layout.h"
 #include "gui/dialog_units.h"
-#include "shell/ui/control_spec.h"
 
 #include <span>
 
@@ -10,21 +10,20 @@ class QWidget;
 
 namespace qob {
 
+// The name the main window's handlers and tests give an entry of its table.
+using ControlSpec = ControlLayout;
+
 // Every control of the main window in creation order (also the stacking order).
-std::span<const ControlSpec> MainWindowControls();
+std::span<const ControlLayout> MainWindowControls();
 
 // The controls of one id (two labels share 1025, a button and a check box share 1060).
-const ControlSpec* FindControlSpec(int id, ControlKind kind);
+const ControlLayout* FindControlSpec(int id, ControlKind kind);
 
 // Creates every control of the table on the client window, placed in the given units, with
 // its id, text, style, colours and fonts.
 void CreateMainWindowControls(QWidget* client, const DialogUnits& units);
 
 // The extent of the layout (the largest right and top edges) in dialog units.
-struct LayoutExtent {
-    int cx;
-    int cy;
-};
 LayoutExtent MainWindowExtent();
 
 } // namespace qob

@@ -1,5 +1,5 @@
 // Icons from the program's resources.
-#include "shell/ui/icons.h"
+#include "gui/program_icons.h"
 
 #include <QFile>
 
