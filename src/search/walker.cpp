@@ -184,17 +184,23 @@ void SearchOneRoot(SearchServices& s, std::string_view drive, std::string_view p
     UpperCaseAscii(start);
     s.run.Pattern = UpperCasedAscii(s.run.Pattern);
     std::optional<WalkDir> dir = ResolveStart(start);
-    if (!dir) {
-        ShowError(s.messages, FormatText("No %s on drive: %s!\nDosFindNext error=%ld",
-                                         (start + "*.*").c_str(), std::string(drive).c_str(),
-                                         static_cast<long>(platform::ERROR_PATH_NOT_FOUND)));
-        return;
-    }
-    char letter = dir->dosPath[0];
     s.window.SetDriveField(std::string(drive.substr(0, 1)) + ":");
     s.window.SetRunningColours(true);
     int32_t count = 0;
-    WalkDirectory(s, *dir, count, letter, context);
+    if (dir) {
+        WalkDirectory(s, *dir, count, dir->dosPath[0], context);
+    } else {
+        // The start directory cannot be read: it yields nothing, and its count line follows.
+        const long rc = static_cast<long>(platform::ERROR_PATH_NOT_FOUND);
+        if (s.run.EnvMode)
+            ShowError(s.messages,
+                      FormatText("Path %s in environment %s doesn't exist! \nDosFindNext error=%ld",
+                                 start.c_str(), s.run.EnvName.c_str(), rc));
+        else
+            ShowError(s.messages,
+                      FormatText("No %s on drive: %s!\nDosFindNext error=%ld",
+                                 (start + "*.*").c_str(), std::string(drive).c_str(), rc));
+    }
     if (s.sinks.content)
         s.sinks.content->WaitForDrive(s);
     else
