@@ -33,7 +33,9 @@ qob::MessageButton ConsoleMessages::Show(const qob::MessageBox& box) {
     qob::MessageButton given;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        given = answers_.empty() ? qob::MessageButton::Ok : answers_.back();
+        if (answers_.empty()) return box.defaultButton;
+        given = answers_[std::min(next_, answers_.size() - 1)];
+        if (next_ < answers_.size()) ++next_;
     }
     // "ok" and "yes" both agree, whichever of the two the box offers.
     if (given == qob::MessageButton::Yes && !qob::BoxOffers(box.buttons, given))

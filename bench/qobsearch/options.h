@@ -15,8 +15,9 @@
 
 namespace qobsearch {
 
-// Message boxes go to standard error as "BOX: " and their text. A question gets the answer
-// given with --answer (OK or Yes when none was given).
+// Message boxes go to standard error as "BOX: " and their text. A question gets the answers
+// given with --answer in order, the last one for all later questions, and each box's default
+// button when none was given (as the window's boxes do when Enter is pressed).
 class ConsoleMessages : public qob::MessageService {
 public:
     qob::MessageButton Show(const qob::MessageBox& box) override;

@@ -15,7 +15,7 @@ namespace {
 
 using namespace qob;
 
-std::string drives; // mapped with --drive
+std::string drives; // mapped with --drive, each letter once
 std::string selected;
 
 bool ParseDate(const std::string& text, uint16_t& packed) {
@@ -46,8 +46,10 @@ const Option driveOption({"--drive"}, [](Cli&, const std::string&, OptionValues&
     std::string v;
     if (!values.Next(v) || v.size() < 3 || v[1] != '=') return std::string("--drive needs L=DIR");
     const char letter = UpperCasedAscii(v.substr(0, 1))[0];
+    if (drives.find(letter) != std::string::npos)
+        return "--drive " + std::string(1, letter) + ": the drive is mapped twice";
     if (!platform::MapDrive(letter, v.substr(2))) return "cannot map drive " + v;
-    if (drives.find(letter) == std::string::npos) drives += letter;
+    drives += letter;
     return std::string();
 });
 
@@ -172,14 +174,15 @@ const Option attributesOption({"--attr"}, [](Cli& cli, const std::string&, Optio
     return std::string();
 });
 
-// The drive list: every drive selected unless --select names some; without --drive the host's
-// drives.
+// The drive list as the window has it: A: to Z:, every drive selected unless --select names
+// some; without --drive the host's drives.
 const Finish driveList(100, [](Cli& cli) {
     if (drives.empty()) {
         platform::UseDefaultDrives();
         for (char letter = 'A'; letter <= 'Z'; ++letter)
             if (platform::DriveExists(letter)) drives += letter;
     }
+    std::sort(drives.begin(), drives.end());
     DriveList& list = cli.setup.inputs.Drives;
     list.SetDrives(drives);
     for (int k = 0; k < list.Count(); ++k) {
