@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/file_time.h"
 #include "search/line_list.h"
 #include "search/mapped_file.h"
 #include "search/search_criteria.h"
@@ -33,8 +34,7 @@ struct ContentJob {
     uint64_t Alloc = 0;    // cbFileAlloc
     std::string SizeText;  // digit-grouped size (when the size is compared)
     std::string AllocText; // digit-grouped allocated size
-    uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
-             CreateTime = 0;
+    platform::FileDates Dates;
     int16_t Not83 = 0;
     // The walker listed the host path as a regular file (or a link to one) just now.
     bool ListedRegular = false;

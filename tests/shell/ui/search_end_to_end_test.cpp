@@ -4,10 +4,10 @@
 #include "gui/qt_message_service.h"
 #include "gui/result_list_model.h"
 #include "platform/drive_table.h"
-#include "search/content_search_hooks.h"
+#include "search/content_search_sinks.h"
+#include "search/search_threads.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/main_search_window.h"
-#include "shell/ui/search_threads.h"
 #include "shell/ui/text_field_user.h"
 #include "system/window_services.h"
 
@@ -30,12 +30,31 @@ namespace fs = std::filesystem;
 struct Rig {
     MainWindowEngine engine;
     ResultList results{engine.run.Stops, WindowMessages()};
-    ContentSearchHooks hooks;
+    ContentSearchSinks content;
     std::unique_ptr<SearchThreads> threads;
     MainFrame frame{Wire(engine, results, threads)};
     MainSearchWindow window{*frame.Client()};
 
-    Rig() { threads = std::make_unique<SearchThreads>(engine, WindowMessages(), window, hooks); }
+    Rig() {
+        threads = std::make_unique<SearchThreads>([this] {
+            MainWindowEngine& e = engine;
+            SearchServices s{
+                e.inputs,   e.text, e.extOptions, e.patterns,       e.attributes, e.meta, e.working,
+                e.extremes, e.run,  *e.results,   WindowMessages(), window,       {}};
+            content.AttachTo(s.sinks);
+            return s;
+        });
+    }
+    // A search still running is stopped and waited for before the window goes; the main
+    // thread keeps answering its calls meanwhile.
+    ~Rig() {
+        QEventLoop loop;
+        threads->SetEndedCallback(
+            [&loop] { QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection); });
+        threads->RequestStop();
+        if (threads->Alive()) loop.exec();
+        threads.reset();
+    }
 
     static MainWindowEngine& Wire(MainWindowEngine& e, ResultList& r,
                                   std::unique_ptr<SearchThreads>& t) {
