@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/file_identity.h"
 #include "platform/file_time.h"
 #include "search/line_list.h"
 #include "search/mapped_file.h"
@@ -101,6 +103,8 @@ struct FileScan {
     std::array<int64_t, kSlotCount> LastStart{};
     // Reading showed that no string can be found anywhere in the file: the scan has no data.
     bool NothingToFind = false;
+    // The file as it was when reading began: a write-back replaces only that file.
+    std::optional<platform::FileIdentity> ReadIdentity;
     // Line display of the last hit.
     size_t HitLength = 0;
     size_t ReplaceLength = 0;
