@@ -1,7 +1,8 @@
 // qobprint: prints one text file through QOB's print engine and Qt printer device, for the
 // printing benchmark. Runs on Qt's offscreen platform.
 //
-//   qobprint FILE OUT.pdf [--points N] [--face NAME] [--margin N] [--tabs N] [--queue NAME]
+//   qobprint FILE OUT.pdf [--points N] [--face NAME] [--margin N] [--tabs N] [--paper NAME]
+//            [--queue NAME]
 //
 // Without --queue the job goes to the PDF file queue, written to OUT.pdf. Ends with 0 when the
 // job printed, 1 when it failed (the message on standard error), 2 for bad arguments.
@@ -30,7 +31,7 @@ public:
 
 int Usage() {
     std::fprintf(stderr, "usage: qobprint FILE OUT.pdf [--points N] [--face NAME] [--margin N] "
-                         "[--tabs N] [--queue NAME]\n");
+                         "[--tabs N] [--paper NAME] [--queue NAME]\n");
     return 2;
 }
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     request.pointSize = 10;
     request.tabExpansion = 8;
     request.heading = "QOB V7.5a Output Print";
+    request.pageSetup.set = true;
+    request.pageSetup.pageSizeId = "A4";
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--points")
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
             request.leftMargin = std::atoi(argv[i + 1]);
         else if (option == "--tabs")
             request.tabExpansion = std::atoi(argv[i + 1]);
+        else if (option == "--paper")
+            request.pageSetup.pageSizeId = argv[i + 1];
         else if (option == "--queue")
             request.queueName = argv[i + 1];
         else

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,10 +98,27 @@ void ApplyPageSetup(QPrinter& printer, const PrintPageSetup& setup) {
     printer.setColorMode(setup.colour ? QPrinter::Color : QPrinter::GrayScale);
 }
 
-// A new empty file from a mkstemp pattern; the code of the failure, else 0.
-platform::ReturnCode MakeDraft(std::string& pattern) {
+// The process's file creation mask, read without changing it (umask() would, for every thread).
+mode_t ProcessUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
+// A new empty file from a mkstemp pattern, with the permissions of the file it will replace
+// (a new one's as any new file gets); the code of the failure, else 0.
+platform::ReturnCode MakeDraft(std::string& pattern, const std::string& replaces) {
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return platform::ReturnCodeFromErrno(errno, platform::Operation::Create);
+    struct stat st {};
+    if (!replaces.empty() && stat(replaces.c_str(), &st) == 0) {
+        fchmod(fd, st.st_mode & 07777);
+    } else if (!replaces.empty()) {
+        fchmod(fd, 0666 & ~ProcessUmask());
+    }
     close(fd);
     return 0;
 }
@@ -147,7 +165,8 @@ DeviceResult QtPrintDevice::Open(const PrintDocument& document) {
         const char* tmp = std::getenv("TMPDIR");
         draft = std::string(tmp && *tmp ? tmp : "/tmp") + "/qob-print-XXXXXX";
     }
-    if (platform::ReturnCode rc = MakeDraft(draft); rc != 0) return DeviceResult::Fail(rc);
+    if (platform::ReturnCode rc = MakeDraft(draft, pdfFile_ ? document_.pdfFileName : ""); rc != 0)
+        return DeviceResult::Fail(rc);
     draftPath_ = draft;
 
     return OnMainThread<DeviceResult>([&]() -> DeviceResult {
