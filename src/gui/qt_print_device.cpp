@@ -81,23 +81,6 @@ QPageSize PageSizeOf(const PrintPageSetup& setup) {
     return {};
 }
 
-void ApplyPageSetup(QPrinter& printer, const PrintPageSetup& setup) {
-    QPageLayout layout = printer.pageLayout();
-    if (const QPageSize size = PageSizeOf(setup); size.isValid()) layout.setPageSize(size);
-    layout.setOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (setup.marginLeftMm >= 0 && setup.marginTopMm >= 0 && setup.marginRightMm >= 0 &&
-        setup.marginBottomMm >= 0) {
-        layout.setUnits(QPageLayout::Millimeter);
-        layout.setMargins(QMarginsF(setup.marginLeftMm, setup.marginTopMm, setup.marginRightMm,
-                                    setup.marginBottomMm));
-    }
-    printer.setPageLayout(layout);
-    printer.setDuplex(setup.duplex == 1   ? QPrinter::DuplexLongSide
-                      : setup.duplex == 2 ? QPrinter::DuplexShortSide
-                                          : QPrinter::DuplexNone);
-    printer.setColorMode(setup.colour ? QPrinter::Color : QPrinter::GrayScale);
-}
-
 // The process's file creation mask, read without changing it (umask() would, for every thread).
 mode_t ProcessUmask() {
     std::ifstream status("/proc/self/status");
@@ -124,6 +107,46 @@ platform::ReturnCode MakeDraft(std::string& pattern, const std::string& replaces
 }
 
 } // namespace
+
+void ApplyPageSetup(QPrinter& printer, const PrintPageSetup& setup) {
+    QPageLayout layout = printer.pageLayout();
+    if (const QPageSize size = PageSizeOf(setup); size.isValid()) layout.setPageSize(size);
+    layout.setOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (setup.marginLeftMm >= 0 && setup.marginTopMm >= 0 && setup.marginRightMm >= 0 &&
+        setup.marginBottomMm >= 0) {
+        layout.setUnits(QPageLayout::Millimeter);
+        layout.setMargins(QMarginsF(setup.marginLeftMm, setup.marginTopMm, setup.marginRightMm,
+                                    setup.marginBottomMm));
+    }
+    printer.setPageLayout(layout);
+    printer.setDuplex(setup.duplex == 1   ? QPrinter::DuplexLongSide
+                      : setup.duplex == 2 ? QPrinter::DuplexShortSide
+                                          : QPrinter::DuplexNone);
+    printer.setColorMode(setup.colour ? QPrinter::Color : QPrinter::GrayScale);
+}
+
+PrintPageSetup PageSetupFromPrinter(const QPrinter& printer, const std::string& queueName) {
+    const QPageLayout layout = printer.pageLayout();
+    PrintPageSetup setup;
+    setup.set = true;
+    setup.printerName = queueName;
+    const QPageSize size = layout.pageSize();
+    if (size.id() != QPageSize::Custom) setup.pageSizeId = size.key().toStdString();
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    setup.widthMm = mm.width();
+    setup.heightMm = mm.height();
+    setup.landscape = layout.orientation() == QPageLayout::Landscape;
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    setup.marginLeftMm = margins.left();
+    setup.marginTopMm = margins.top();
+    setup.marginRightMm = margins.right();
+    setup.marginBottomMm = margins.bottom();
+    setup.duplex = printer.duplex() == QPrinter::DuplexLongSide    ? 1
+                   : printer.duplex() == QPrinter::DuplexShortSide ? 2
+                                                                   : 0;
+    setup.colour = printer.colorMode() == QPrinter::Color ? 1 : 0;
+    return setup;
+}
 
 QtPrintDevice::~QtPrintDevice() {
     if (painter_ && painter_->isActive()) painter_->end();

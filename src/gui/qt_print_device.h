@@ -18,6 +18,11 @@
 
 namespace qob {
 
+// The page setup of a printer as the printer dialog's Setup leaves it (QPageSetupDialog or
+// QPrintDialog on the chosen queue), and back onto a printer for a job.
+PrintPageSetup PageSetupFromPrinter(const QPrinter& printer, const std::string& queueName);
+void ApplyPageSetup(QPrinter& printer, const PrintPageSetup& setup);
+
 class QtPrintDevice : public PrintDevice {
 public:
     QtPrintDevice() = default;

@@ -189,12 +189,18 @@ private:
         return false;
     }
     bool FailCharacter(char32_t code) {
-        char text[64] = "Character ";
-        std::size_t length = std::strlen(text);
-        AppendUtf8(code, text, length);
-        text[length] = '\0';
-        std::string context = text;
-        context += " does not fit on the page\n";
+        static constexpr const char* kFormat = "Character %c does not fit on the page\n";
+        std::string context = kFormat;
+        if (code < 0x80) {
+            char text[64];
+            std::snprintf(text, sizeof text, kFormat, static_cast<int>(code));
+            context = text;
+        } else {
+            char bytes[4];
+            std::size_t length = 0;
+            AppendUtf8(code, bytes, length);
+            context.replace(context.find("%c"), 2, bytes, length);
+        }
         return Fail(context, 0);
     }
 
@@ -214,12 +220,15 @@ private:
     bool InsertHeading(std::size_t at) {
         ++job_.pageNumber;
         if (r_.heading.empty()) return true;
-        std::string text = r_.heading;
-        char page[32];
-        std::snprintf(page, sizeof page, "  Page: %4i\r\n", static_cast<int>(job_.pageNumber));
-        text += page;
-        text += r_.documentName;
-        text += r_.documentName.empty() ? " " : "\r\n\r\n";
+        const char* tail = r_.documentName.empty() ? " " : "\r\n\r\n";
+        static constexpr const char* kFormat = "%s  Page: %4i\r\n%s%s";
+        const int page = static_cast<int>(job_.pageNumber);
+        std::string text(
+            static_cast<std::size_t>(std::snprintf(nullptr, 0, kFormat, r_.heading.c_str(), page,
+                                                   r_.documentName.c_str(), tail)),
+            '\0');
+        std::snprintf(text.data(), text.size() + 1, kFormat, r_.heading.c_str(), page,
+                      r_.documentName.c_str(), tail);
         if (job_.lastHeadingPos != 0 && job_.position - job_.lastHeadingPos <= job_.headingLength)
             return Fail("Title doesn't fit in page. ", 1);
         if (text.size() + 2 * job_.length - job_.position > kPrintInputSize)

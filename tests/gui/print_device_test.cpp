@@ -185,6 +185,27 @@ private slots:
         QVERIFY(std::abs(size->first - 595.3) < 1 && std::abs(size->second - 419.5) < 1);
     }
 
+    void pageSetupRoundTrip() {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        PrintPageSetup setup;
+        setup.set = true;
+        setup.pageSizeId = "Letter";
+        setup.landscape = true;
+        setup.marginLeftMm = 12;
+        setup.marginTopMm = 8;
+        setup.marginRightMm = 10;
+        setup.marginBottomMm = 9;
+        setup.colour = 0;
+        ApplyPageSetup(printer, setup);
+        const PrintPageSetup back = PageSetupFromPrinter(printer, std::string(kPdfQueueName));
+        QCOMPARE(back.pageSizeId, std::string("Letter"));
+        QVERIFY(back.landscape);
+        QVERIFY(std::abs(back.marginLeftMm - 12) < 0.1 && std::abs(back.marginBottomMm - 9) < 0.1);
+        QCOMPARE(back.colour, 0);
+        QCOMPARE(back.printerName, std::string(kPdfQueueName));
+    }
+
     void withoutASpoolerOnlyThePdfQueueIsThere() {
         DeadPort port;
         const auto server = testing::SetEnvironment("CUPS_SERVER", port.Server().c_str());
