@@ -8,6 +8,7 @@
 #include "system/message_service.h"
 #include "system/window_services.h"
 #include "tools/output_printing.h"
+#include "tools/print_engine.h"
 #include "tools/print_threads.h"
 
 #include <QDeadlineTimer>
@@ -20,8 +21,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,6 +126,8 @@ class CupsPrintTest : public QObject {
         if (!WriteText(dir + "/cupsd.conf", conf) || !WriteText(dir + "/cups-files.conf", files))
             return NotHere("cannot write the configuration");
         cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+        // Should the test die, its cupsd goes with it.
+        cupsd_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         cupsd_.start(cupsd, {"-f", "-c", dir + "/cupsd.conf", "-s", dir + "/cups-files.conf"});
         if (!cupsd_.waitForStarted(30000)) return NotHere("cupsd did not start");
         running_ = true;
@@ -206,6 +211,19 @@ private slots:
         QVERIFY(std::any_of(queues.begin(), queues.end(),
                             [](const PrinterQueue& q) { return q.name == kQueue; }));
         QCOMPARE(queues.back().name, std::string(kPdfQueueName));
+
+        // A queue the spooler does not know.
+        const QString file = root_.path() + "/unknown.txt";
+        QVERIFY(WriteText(file, "x\n"));
+        RecordingMessageService messages;
+        PrintRequest request;
+        request.mode = kPrintFileMode;
+        request.queueName = "nosuchqueue";
+        request.documentName = QString("C:" + file).replace(QChar('/'), QChar('\\')).toStdString();
+        QCOMPARE(RunPrintRequest(request, {messages, QtPrintDevices()}), 1);
+        QCOMPARE(messages.Texts(),
+                 std::vector<std::string>{
+                     "SplQueryQueue Error\nRetCode = 2150\nThe printer queue does not exist.\n"});
     }
 
     void aFileAndAResultListThroughCups() {
