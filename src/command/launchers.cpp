@@ -32,11 +32,37 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-// Replaces the first occurrence of token in the first word that holds it.
-void ReplaceFirstInWords(std::vector<std::string>& words, std::string_view token,
-                         std::string_view value) {
-    for (std::string& word : words)
-        if (ReplaceFirst(word, token, value)) return;
+// Where a token first occurs in the words: word index and offset.
+struct TokenAt {
+    std::size_t word = 0;
+    std::size_t offset = std::string::npos;
+};
+TokenAt FindToken(const std::vector<std::string>& words, std::string_view token) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (const std::size_t at = words[i].find(token); at != std::string::npos) return {i, at};
+    return {};
+}
+
+// The invocation's words with its first "%SEARCHSTRING%" and its first "%LINE%" replaced, both
+// found in the invocation as typed: a value put in is never searched for the other token.
+void PutInTokens(std::vector<std::string>& words, const EditorSettings& editor) {
+    struct Replacement {
+        TokenAt at;
+        std::string_view token;
+        std::string value;
+    };
+    Replacement replacements[] = {
+        {FindToken(words, "%SEARCHSTRING%"), "%SEARCHSTRING%", editor.searchString},
+        {FindToken(words, "%LINE%"), "%LINE%", std::to_string(editor.lineNumber)},
+    };
+    // The later position first, so the earlier one's offset stays right.
+    if (replacements[0].at.word < replacements[1].at.word ||
+        (replacements[0].at.word == replacements[1].at.word &&
+         replacements[0].at.offset < replacements[1].at.offset))
+        std::swap(replacements[0], replacements[1]);
+    for (const Replacement& r : replacements)
+        if (r.at.offset != std::string::npos)
+            words[r.at.word].replace(r.at.offset, r.token.size(), r.value);
 }
 
 std::optional<std::string> EnvironmentValue(const std::vector<std::string>& environment,
@@ -162,8 +188,7 @@ EditorStart EditorRequest(std::string_view file, const EditorSettings& editor, b
     // The words are cut before the search string and the line go in: a found text never adds
     // arguments of its own.
     std::vector<std::string> words = platform::SplitProgramInputs(editor.invocation);
-    ReplaceFirstInWords(words, "%SEARCHSTRING%", editor.searchString);
-    ReplaceFirstInWords(words, "%LINE%", std::to_string(editor.lineNumber));
+    PutInTokens(words, editor);
     words.insert(words.begin(), platform::DosWordToHost(file));
     request.arguments = std::move(words);
     return {std::move(request), !editor.editorPath.empty()};

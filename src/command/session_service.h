@@ -75,6 +75,19 @@ public:
 // Dialog 107's help button (the dialog's Cancel button has id 9000).
 inline constexpr int kProgramStarterHelpId = 9006;
 
+// Dialog 113's radio buttons and the choice each stores ("Windowed application" is checked on
+// opening).
+struct ExeTypeButton {
+    int id;
+    std::int32_t appType;
+    std::int32_t sessionType;
+};
+inline constexpr ExeTypeButton kExeTypeButtons[] = {
+    {15002, 1, 1},   {15003, 2, 2},    {15007, 3, 3},    {15005, 999, 4},
+    {15006, 999, 7}, {15010, 4096, 7}, {15009, 4096, 7},
+};
+inline constexpr int kExeTypeDefaultButton = 15003;
+
 class ProgramStarterDialogs {
 public:
     virtual ~ProgramStarterDialogs() = default;

@@ -332,7 +332,8 @@ int RunStarter(int argc, char** argv) {
     }
     if (i >= argc) return EINVAL;
     rlimit current{};
-    if (limit > 0 && getrlimit(RLIMIT_NOFILE, &current) == 0 && current.rlim_cur > limit) {
+    if (limit > 0 && getrlimit(RLIMIT_NOFILE, &current) == 0 && current.rlim_cur != limit &&
+        (current.rlim_max == RLIM_INFINITY || limit <= current.rlim_max)) {
         current.rlim_cur = static_cast<rlim_t>(limit);
         setrlimit(RLIMIT_NOFILE, &current);
     }
