@@ -43,15 +43,10 @@ Runner RunnerOfSession(std::uint32_t sessionType, std::uint32_t fileType) {
         break;
     }
     if (fileType == platform::FAPPTYP_DOS) return Runner::Dos;
-    switch (fileType & 3) {
-    case 1:
-    case 2:
-        return fileType < 4 ? Runner::Terminal : Runner::None;
-    case 3:
-        return fileType < 4 ? Runner::Direct : Runner::None;
-    default:
-        return Runner::None;
-    }
+    if (fileType == platform::FAPPTYP_NOTWINDOWCOMPAT || fileType == platform::FAPPTYP_WINDOWCOMPAT)
+        return Runner::Terminal;
+    if (fileType == platform::FAPPTYP_WINDOWAPI) return Runner::Direct;
+    return Runner::None;
 }
 
 // Fills the plan's program for a runner; the program file must be executable unless an

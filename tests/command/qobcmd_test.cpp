@@ -7,9 +7,11 @@
 #include "command/session_runner.h"
 #include "command/support/command_fixture.h"
 #include "platform/app_type.h"
+#include "platform/instance_lock.h"
 #include "platform/process_start.h"
 #include "platform/scoped_seam.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -208,6 +210,14 @@ TEST(Qobcmd, RealSessionThroughAStubTerminal) {
         setrlimit(RLIMIT_NOFILE, &limit);
     }
 
+    // Held while starting: the single-copy lock and a descriptor without close-on-exec. The
+    // started programs must see neither.
+    tree.MakeDir("lock");
+    platform::InstanceLock lock(tree.Path("lock"));
+    ASSERT_EQ(lock.TryAcquire(), platform::NO_ERROR);
+    const int leaky = open("/dev/null", O_RDONLY);
+    const ScopeExit closeLeaky([leaky] { close(leaky); });
+
     HostSessionService::Options options;
     options.terminal = tree.Path("term");
     HostSessionService service(options);
@@ -264,6 +274,36 @@ TEST(Qobcmd, RealSessionThroughAStubTerminal) {
     EXPECT_EQ(service.StartSession(data), platform::ERROR_BAD_EXE_FORMAT);
     data.sessionType = kSessionWindowed;
     EXPECT_EQ(service.StartSession(data), platform::ERROR_ACCESS_DENIED);
+}
+
+TEST(Qobcmd, StarterReportsFailuresAndWatchedStartsTheirExitStatus) {
+    test::CommandTree tree;
+    tree.WriteFile("noexec", "#!/bin/sh\n");
+    tree.WriteFile("noscript", "echo hi\n", true);
+    using platform::StartIndependent;
+    EXPECT_EQ(StartIndependent({tree.Path("missing"), {}, {}, {}, {}}),
+              platform::ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(StartIndependent({tree.Path("noexec"), {}, {}, {}, {}}),
+              platform::ERROR_ACCESS_DENIED);
+    EXPECT_EQ(StartIndependent({tree.Path("noscript"), {}, {}, {}, {}}),
+              platform::ERROR_BAD_EXE_FORMAT);
+    EXPECT_EQ(StartIndependent({"/bin/true", {}, tree.Path("nodir"), {}, {}}),
+              platform::ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(StartIndependent({"true", {}, {}, {}, {}}), platform::NO_ERROR);
+
+    // The exit status of a watched start arrives through the poll, never by waiting.
+    std::vector<int> statuses;
+    ASSERT_EQ(platform::StartWatched({"/bin/sh", {"-c", "exit 3"}, {}, {}, {}},
+                                     [&](int status) { statuses.push_back(status); }),
+              platform::NO_ERROR);
+    ASSERT_EQ(platform::StartWatched({tree.Path("missing-too"), {}, {}, {}, {}},
+                                     [&](int status) { statuses.push_back(status); }),
+              platform::NO_ERROR);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (platform::PollStartedProcesses() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::sort(statuses.begin(), statuses.end());
+    EXPECT_EQ(statuses, (std::vector<int>{3, 127}));
 }
 
 TEST(Qobcmd, SessionWindowWaitsForEnterUnlessEndedByExit) {
