@@ -144,9 +144,8 @@ platform::ReturnCode HostSessionService::PlanApp(const ProgramDetails& details, 
     plan.arguments =
         details.arguments ? *details.arguments : platform::SplitProgramInputs(details.parameters);
     // A window program starts as it is; a text-mode one never without a window.
-    const Runner runner = (plan.appType & 3) == 3 && plan.appType < 4 ? Runner::Direct
-                          : plan.appType == 1 || plan.appType == 2    ? Runner::Terminal
-                                                                      : Runner::None;
+    Runner runner = RunnerOfSession(kSessionDefault, plan.appType);
+    if (runner == Runner::Dos) runner = Runner::None; // no emulator for an application start
     plan.hold = runner == Runner::Terminal;
     return Fill(plan, runner, *host);
 }
