@@ -17,26 +17,31 @@ int main(int argc, char** argv) {
     platform::KeptFile::Prepare();
     qobsearch::Cli cli;
     SearchSetup& setup = cli.setup;
-    setup.inputs.Pattern = "*";
+    setup.inputs.Pattern.assign(1, '*');
     platform::ClearDrives();
     const int code =
         qobsearch::ReadCommandLine(cli, std::vector<std::string>(argv + 1, argv + argc));
     if (code >= 0) return code;
 
+    int result = 0;
     ContentSearchSinks content;
-    content.AttachTo(setup.sinks);
-    if (CheckSearchInputs(setup.inputs, setup.patterns, cli.messages)) return 1;
-    const int stringCount = ComputeStringCount(setup.spec);
-    if (AnyReplaceOn(setup.spec, stringCount) &&
-        !CheckReplaceLoop(setup.spec, 0, stringCount, cli.messages))
-        return 1;
-    setup.run.Stops.ClearAll();
-    setup.run.Running = true;
-    SearchServices services = setup.Services();
-    if (setup.inputs.DirsOnly)
-        RunDirectorySearch(services);
-    else
-        RunSearchDriver(services);
+    if (cli.run) {
+        result = cli.run(cli);
+    } else {
+        content.AttachTo(setup.sinks);
+        if (CheckSearchInputs(setup.inputs, setup.patterns, cli.messages)) return 1;
+        const int stringCount = ComputeStringCount(setup.spec);
+        if (AnyReplaceOn(setup.spec, stringCount) &&
+            !CheckReplaceLoop(setup.spec, 0, stringCount, cli.messages))
+            return 1;
+        setup.run.Stops.ClearAll();
+        setup.run.Running = true;
+        SearchServices services = setup.Services();
+        if (setup.inputs.DirsOnly)
+            RunDirectorySearch(services);
+        else
+            RunSearchDriver(services);
+    }
     // The lines go out in large writes.
     static char buffer[1 << 20];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
@@ -45,5 +50,8 @@ int main(int argc, char** argv) {
         std::fputc('\n', stdout);
         return true;
     });
-    return 0;
+    std::fflush(stdout);
+    for (const auto& step : cli.atEnd)
+        step(cli);
+    return result;
 }

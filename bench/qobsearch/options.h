@@ -35,6 +35,11 @@ struct Cli {
     ConsoleMessages messages;
     qob::SearchSetup setup{messages};
     bool help = false; // --help was read: print the usage and end
+    // Set by an option that runs something other than a search (a directory tool): main runs
+    // it instead of the search and ends with its code once the result list is printed.
+    std::function<int(Cli&)> run;
+    // Run after the result list is printed, in the order added.
+    std::vector<std::function<void(Cli&)>> atEnd;
 };
 
 // The values that follow an option on the command line.

@@ -68,8 +68,13 @@ public:
     // The search thread has ended (callable from any thread, by whoever started it): the
     // window joins it and runs the end-of-search steps on its own thread.
     void SearchThreadEnded();
-    // Sets the stop flags and waits, dispatching meanwhile, until the search thread has ended
-    // (at once when none runs). The exit check does it; so does a test before its rig goes.
+    // A worker thread of the engine's workers has ended (callable from any thread).
+    void WorkerThreadEnded();
+    // The search thread or a worker thread has not been seen to end.
+    bool WorkersRunning() const;
+    // Sets the stop flags, asks the workers to stop and waits, dispatching meanwhile, until the
+    // search thread and every worker thread have ended (at once when none runs). The exit
+    // check does it; so does a test before its rig goes.
     void StopAndWaitForSearch();
 
     // State operations; callable from any thread (a worker's call is carried to the main
@@ -136,6 +141,9 @@ public:
     bool editorRequest = false;
     bool programRequest = false;
     bool shellRequest = false;
+    // The result list holds a directory listing (directory report, deleter, directory-name
+    // search): its lines name directories.
+    bool directoryListing = false;
 
 signals:
     // The exit check accepted an Exit command: the frame ends the program.
@@ -179,6 +187,7 @@ private:
     void StartSearch();
     void StopOrReset();
     void OnSearchThreadEnded();
+    void OnWorkerThreadEnded();
 
     // Notifications.
     void DrivesChanged();

@@ -25,6 +25,7 @@
 #include "shell/ui/main_search_window.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
+#include "tools/ui/dir_tool_commands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -153,6 +154,7 @@ int RunProgram(int argc, char* argv[]) {
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
+        std::shared_ptr<DirTools> dirTools = RegisterDirToolCommands(engine.commands, *client);
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
@@ -161,7 +163,8 @@ int RunProgram(int argc, char* argv[]) {
         app.exec();
         // Calls of workers still waiting for this thread are released before the windows go.
         CloseMainThreadCalls();
-        threads.reset(); // stops and joins a search still ending
+        threads.reset();  // stops and joins a search still ending
+        dirTools.reset(); // and a directory tool
         SetWindowServices(nullptr);
         ProgramDialog::SetHelpHandler({});
         frame.reset();
