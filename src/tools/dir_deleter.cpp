@@ -264,17 +264,19 @@ DirDeleterTotals DeleteDirectoryTree(DirToolServices& s, const std::string& path
     platform::TreeTop top;
     ReturnCode openRc = platform::ERROR_PATH_NOT_FOUND;
     if (resolved.found) openRc = platform::OpenTreeTop(resolved.hostPath, top);
-    // Refused on what the path really is, before anything is asked.
-    if (Refused(s, shown, top)) return deletion.totals;
-
-    MessageBox box;
-    box.text = FormatText("Do you want to remove all directories and files contained in %s?",
-                          shown.c_str());
-    box.caption = "QOB V7.5a Notification Message";
-    box.buttons = MessageButtons::OkCancel;
-    box.defaultButton = MessageButton::Ok;
-    box.icon = MessageIcon::Question;
-    if (s.messages.Show(box) != MessageButton::Ok) s.run.Stops.Deleter = true;
+    // Refused on what the path really is, before anything is asked; after a stop nothing is
+    // asked at all.
+    if (!s.run.Stops.Deleter) {
+        if (Refused(s, shown, top)) return deletion.totals;
+        MessageBox box;
+        box.text = FormatText("Do you want to remove all directories and files contained in %s?",
+                              shown.c_str());
+        box.caption = "QOB V7.5a Notification Message";
+        box.buttons = MessageButtons::OkCancel;
+        box.defaultButton = MessageButton::Ok;
+        box.icon = MessageIcon::Question;
+        if (s.messages.Show(box) != MessageButton::Ok) s.run.Stops.Deleter = true;
+    }
 
     s.results.AddReportLine("Remove all directories and files in:");
     s.results.AddReportLine(FormatText("    %s", shown.c_str()));
