@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ struct Cli {
     ConsoleMessages messages;
     qob::SearchSetup setup{messages};
     bool help = false; // --help was read: print the usage and end
+    // Fills the result list instead of a search (false: the run ends with 1).
+    std::function<bool(Cli&)> fillList;
+    // Whether the result list is printed to standard output when it is filled.
+    bool printList = true;
+    // Run in order once the list is filled and printed; the first code other than 0 ends the
+    // run with it.
+    std::vector<std::function<int(Cli&)>> afterList;
+    // Set by a finish step that did the run's whole work: the code the run ends with.
+    std::optional<int> exitCode;
 };
 
 // The values that follow an option on the command line.
@@ -71,7 +81,7 @@ std::string Usage();
 // Prints "qobsearch: " with the text and the usage to standard error; returns 2.
 int Fail(const std::string& text);
 // Reads the command line into the Cli and runs the finish steps: -1 to go on, else the exit
-// code (0 after --help, 2 after a usage error).
+// code (0 after --help, 2 after a usage error, or the one a finish step set).
 int ReadCommandLine(Cli& cli, const std::vector<std::string>& args);
 
 } // namespace qobsearch

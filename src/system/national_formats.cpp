@@ -153,7 +153,21 @@ void SetNationalSettingsOverride(std::optional<NationalSettings> settings) {
     lastSettings.reset();
 }
 
+namespace {
+std::mutex clockMutex;
+std::optional<ClockTime> fixedClock;
+} // namespace
+
+void SetClockOverride(std::optional<ClockTime> time) {
+    std::lock_guard lock(clockMutex);
+    fixedClock = time;
+}
+
 ClockTime CurrentClockTime() {
+    {
+        std::lock_guard lock(clockMutex);
+        if (fixedClock) return *fixedClock;
+    }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
