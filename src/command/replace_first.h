@@ -1,5 +1,5 @@
-// Replacing the first occurrence of a token in a text: the template and editor-invocation
-// primitive.
+// The first-occurrence replacement used by the transformation templates and the editor
+// invocation.
 #pragma once
 
 #include <string>
@@ -7,9 +7,9 @@
 
 namespace qob {
 
-// Replaces the first occurrence of token in text by value; the text before it and after the
-// token stay. The comparison is exact (case-sensitive). False, and text unchanged, when the
-// token does not occur (an empty token occurs nowhere).
+// Replaces the first occurrence of token in text by value (exact, case-sensitive match); the
+// text before the occurrence and after the token stays. Returns false, leaving text as it is,
+// when the token does not occur. The result is not limited in length.
 bool ReplaceFirst(std::string& text, std::string_view token, std::string_view value);
 
 } // namespace qob

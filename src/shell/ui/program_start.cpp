@@ -134,7 +134,9 @@ int RunProgram(int argc, char* argv[]) {
         ContentSearchSinks content(&SharedSearchMutexes());
         std::unique_ptr<SearchThreads> threads;
         engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
-        engine.workerAlive = [&] { return threads && threads->Alive(); };
+        engine.stopSearch = [&] { threads->RequestStop(); };
+        engine.joinSearch = [&] { threads->Join(); };
+        engine.windows = &WindowServicesOfWindows();
         frame = std::make_unique<MainFrame>(engine);
         searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
         threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content] {
@@ -147,7 +149,10 @@ int RunProgram(int argc, char* argv[]) {
             return s;
         });
         ClientWindow* client = frame->Client();
+        threads->SetEndedCallback([client] { client->SearchThreadEnded(); });
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
+        // The features register their commands, notifications and dialogs here, each from its
+        // own file: RegisterXxxCommands(engine.commands, *client, ...).
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
