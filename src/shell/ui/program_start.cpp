@@ -2,6 +2,7 @@
 // saved place, the message loop; then the teardown in order.
 #include "shell/ui/program_start.h"
 
+#include "command/ui/batch_maker_commands.h"
 #include "gui/beep.h"
 #include "gui/dialog_units.h"
 #include "gui/main_thread_call.h"
@@ -153,6 +154,7 @@ int RunProgram(int argc, char* argv[]) {
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
+        RegisterBatchMakerCommands(engine.commands, client, engine, ProgramBatchMakerServices());
 
         frame->resize(pos.cx, pos.cy);
         frame->show();

@@ -1,6 +1,8 @@
 // The ".CMD-File maker" and the default batch file dialogs: controls and texts, the opening rules
 // (profile defaults, the duplicate search's options), Make with Edit and Run becoming
 // available, Clear, closing with the record kept, and the default file's Ok and Cancel.
+#include "command/launchers.h"
+#include "command/ui/batch_maker_commands.h"
 #include "command/ui/batch_maker_dialog.h"
 #include "command/ui/default_batch_file_dialog.h"
 #include "gui/control_lookup.h"
@@ -10,14 +12,18 @@
 #include "search/result_list.h"
 #include "search/stop_flags.h"
 #include "shell/profile.h"
+#include "shell/ui/command_table.h"
+#include "shell/ui/main_window_engine.h"
 #include "system/message_service.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -56,6 +62,34 @@ struct World {
     }
     QString Host(const QString& name) const { return dir.path() + "/" + name; }
 };
+
+// Sessions that start whatever they are asked to, and remember it.
+class RecordingSessions : public SessionService {
+public:
+    std::vector<SessionStartData> started;
+    std::uint32_t QueryAppType(std::string_view) override { return kSessionWindowed; }
+    platform::ReturnCode StartSession(const SessionStartData& data) override {
+        started.push_back(data);
+        return platform::NO_ERROR;
+    }
+    bool WinStartApp(const ProgramDetails&) override { return false; }
+    bool OpenThroughDesktop(std::string_view, std::string_view) override { return false; }
+    std::string WinOs2Loader() override { return {}; }
+    std::vector<std::string> ProcessEnvironment() override { return {}; }
+};
+
+class NoStarterDialogs : public ProgramStarterDialogs {
+public:
+    void AskStartDetails(std::string_view, ProgramStarterSettings&) override {}
+    std::optional<ExeTypeChoice> AskProgramType(std::string_view) override { return {}; }
+};
+
+// The visible dialog of this type, once the modal loop shows it.
+template <class T> T* ShownDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<T*>(w); dialog && dialog->isVisible()) return dialog;
+    return nullptr;
+}
 
 template <class T = QWidget> T* Ctl(const QWidget& dialog, int id) {
     return FindControl<T>(&dialog, id);
@@ -291,6 +325,76 @@ private slots:
         QTRY_VERIFY(!dialog.Writing());
         QVERIFY(QFile::exists(w.Host("out/LIST.CMD")));
         QCOMPARE(w.record.fullName, std::string("C:\\out\\LIST.CMD"));
+    }
+
+    void registeredInTheCommandTable() {
+        World w;
+        MainWindowEngine engine;
+        engine.results = &w.list;
+        engine.messages = &w.messages;
+        engine.records->batchMakerSettings.commandBefore = "xcopy";
+        engine.records->duplicateSearchState.enabled = 1;
+        QVERIFY(QDir(w.dir.path()).mkdir("home"));
+        RegisterBatchMakerCommands(engine.commands, nullptr, engine, w.Services());
+        engine.commands.AddDialogCommand({1052}, 103);
+        engine.commands.AddDialogCommand({511}, 111);
+
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            D* dialog = ShownDialog<D>();
+            if (!dialog) return;
+            seen = Ctl<QLineEdit>(*dialog, D::kBefore)->text() == "xcopy" &&
+                   Ctl(*dialog, D::kCommentFirst)->isEnabled();
+            dialog->close();
+        });
+        QVERIFY(engine.commands.RunCommand(1052));
+        QVERIFY(seen);
+
+        seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = ShownDialog<DefaultBatchFileDialog>();
+            if (!dialog) return;
+            seen = Ctl<QLineEdit>(*dialog, 13003)->text() == "C:\\home\\";
+            Click(*dialog, 13004);
+            if (dialog->isVisible()) dialog->close(); // never left waiting
+        });
+        QVERIFY(engine.commands.RunCommand(511));
+        QVERIFY(seen);
+        QCOMPARE(Settings(*w.profile).QueryDefBatchFileDirName(), std::string("C:\\home\\"));
+    }
+
+    void editAndRunGoThroughTheLaunchers() {
+        World w;
+        RecordingSessions sessions;
+        NoStarterDialogs dialogs;
+        ProgramStarterSettings starterSettings;
+        ExeTypeChoice choice;
+        ProgramStarter starter{sessions, dialogs, w.messages, starterSettings, choice};
+        EditorSettings editor;
+        const Settings profile(*w.profile);
+        LauncherContext context{starter, profile, editor};
+        BatchMakerDialogServices services = w.Services();
+        bool available = false;
+        UseBatchLaunchers(services, [&]() { return available ? &context : nullptr; });
+
+        w.record.defaultDirectory = "C:\\";
+        w.record.fileName = "OUT";
+        w.record.commandBefore = "copy";
+        D dialog(w.record, w.list, w.duplicates, false, services, w.messages, nullptr);
+        dialog.show();
+        Click(dialog, D::kMake);
+        QTRY_VERIFY(!dialog.Writing());
+        Click(dialog, D::kEdit); // no launchers yet: nothing
+        QVERIFY(sessions.started.empty());
+        available = true;
+        Click(dialog, D::kEdit);
+        Click(dialog, D::kRun);
+        QCOMPARE(sessions.started.size(), size_t(2));
+        // The editor of the profile on the file, then the command processor running it.
+        QVERIFY(sessions.started[0].program.ends_with("EPM.EXE"));
+        QVERIFY(sessions.started[0].inputs.starts_with("C:\\OUT.CMD"));
+        QCOMPARE(sessions.started[1].program, std::string("CMD.EXE"));
+        QVERIFY(sessions.started[1].inputs.find("\"C:\\OUT.CMD\"") != std::string::npos);
     }
 
     void defaultBatchFileDialog() {
