@@ -2,6 +2,7 @@
 #include "command/batch_file_composer.h"
 
 #include "search/result_list.h"
+#include "system/text_utils.h"
 
 namespace qob {
 
@@ -52,11 +53,12 @@ size_t CharacterCount(std::string_view text) {
     return count;
 }
 
-// "/* " + body, filled with blanks to 72 characters, then "*/" and the line end. A "/" and a
-// "*" that touch inside get a blank between them, as does a last "/" right before the "*/".
-void AppendRexxComment(std::string& out, std::string_view body) {
+// The opening ("/* " and any fixed text) and then body, filled with blanks to 72 characters,
+// then "*/" and the line end. A "/" and a "*" that touch inside the body get a blank between
+// them, as does a last "/" right before the "*/".
+void AppendRexxComment(std::string& out, std::string_view opening, std::string_view body = {}) {
     const size_t start = out.size();
-    out += "/* ";
+    out += opening;
     char previous = ' ';
     for (char raw : body) {
         const char c = Clean(raw);
@@ -104,32 +106,31 @@ BatchFileComposer::BatchFileComposer(const BatchMakerSettings& settings,
 
 void BatchFileComposer::AppendHeader(std::string& out, std::string_view stamp) const {
     if (rexx_) {
-        AppendRexxComment(out, "Rexx QOB V7.5a Generated Batch File");
-        AppendRexxComment(out, std::string("Generated:     ").append(stamp));
-        AppendRexxComment(out, templateText_.empty()
-                                   ? std::string("No template specified.")
-                                   : std::string("Template: ").append(templateText_));
+        AppendRexxComment(out, "/* Rexx QOB V7.5a Generated Batch File");
+        AppendRexxComment(out, "/* Generated:     ", stamp);
+        if (templateText_.empty())
+            AppendRexxComment(out, "/* No template specified.");
+        else
+            AppendRexxComment(out, "/* Template: ", templateText_);
         return;
     }
+    std::string stampText, templateText;
+    AppendClean(stampText, stamp);
+    AppendClean(templateText, templateText_);
     out += "REM @ECHO OFF";
     out += kLineEnd;
     out += "REM QOB V7.5a Generated Batch File";
     out += kLineEnd;
-    out += "REM Generated:     ";
-    AppendClean(out, stamp);
+    out += "REM Generated:     " + stampText;
     out += kLineEnd;
-    if (templateText_.empty()) {
-        out += "REM No Template specified.";
-    } else {
-        out += "REM Template: ";
-        AppendClean(out, templateText_);
-    }
+    out += templateText_.empty() ? std::string("REM No Template specified.")
+                                 : FormatText("REM Template: %s", templateText.c_str());
     out += kLineEnd;
 }
 
 void BatchFileComposer::AppendTrailer(std::string& out) const {
     if (rexx_) {
-        AppendRexxComment(out, "REXX script done.");
+        AppendRexxComment(out, "/* REXX script done.");
         return;
     }
     out += "REM @ECHO ON";
@@ -153,7 +154,7 @@ void BatchFileComposer::AppendResultLine(std::string& out, std::string_view line
 
 void BatchFileComposer::AppendCommentLine(std::string& out, std::string_view text) const {
     if (rexx_) {
-        AppendRexxComment(out, text);
+        AppendRexxComment(out, "/* ", text);
         return;
     }
     out += "REM ";
@@ -236,7 +237,7 @@ void BatchFileComposer::AppendCommandLine(std::string& out, std::string_view pat
     if (commented) {
         if (commentFirstFile_) commentNext_ = false;
         if (rexx_) {
-            AppendRexxComment(out, line_);
+            AppendRexxComment(out, "/* ", line_);
             return;
         }
         out += "REM ";

@@ -62,6 +62,9 @@ TEST(BatchFileComposer, CommandLinesOfThePartsOperands) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Compose(c.options, {"C:\\A\\B.TXT"}), std::vector<std::string>{c.expected});
+    // A directory result: the directory is the found name, and no file name is put in.
+    EXPECT_EQ(Compose({"xcopy", "%D%\\BAK%P%\\%S%"}, {"C:\\OS2\\SYSTEM"}, nullptr, "Directories"),
+              std::vector<std::string>{"xcopy \"C:\\OS2\\SYSTEM\" \"C:\\BAK\\OS2\\SYSTEM\" "});
 }
 
 TEST(BatchFileComposer, CarriesReportLinesByTheirFirstCharacters) {
