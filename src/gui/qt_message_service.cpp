@@ -89,7 +89,7 @@ MessageButton QtMessageService::Show(const MessageBox& box) {
 }
 
 void QtMessageService::Beep(int frequencyHz, int durationMs) {
-    qob::Beep(static_cast<unsigned>(frequencyHz), static_cast<unsigned>(durationMs));
+    platform::Beep(static_cast<std::uint32_t>(frequencyHz), static_cast<std::uint32_t>(durationMs));
 }
 
 QtMessageService& WindowMessages() {

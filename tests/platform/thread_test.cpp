@@ -3,6 +3,7 @@
 
 #include "platform/beep.h"
 #include "platform/instance_lock.h"
+#include "platform/scoped_seam.h"
 #include "platform/support/temp_tree.h"
 
 #include <atomic>
@@ -56,15 +57,21 @@ TEST(Threads, StartWithTheirIdAndAtLeastTheAskedStack) {
     EXPECT_EQ(SetPriority(7, PRTYC_REGULAR, 0), ERROR_INVALID_PARAMETER);
 }
 
-TEST(Beep, GoesToTheInstalledSink) {
+TEST(Beep, EveryBeepIsCountedAndGoesToTheInstalledSink) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;
-    BeepSink previous =
-        SetBeepSink([&](std::uint32_t f, std::uint32_t d) { calls.emplace_back(f, d); });
-    EXPECT_EQ(Beep(440, 100), NO_ERROR);
-    EXPECT_EQ(Beep(50, 50), NO_ERROR);
-    SetBeepSink(std::move(previous));
-    EXPECT_EQ(Beep(1000, 10), NO_ERROR); // no longer recorded
+    ResetRecordedBeeps();
+    {
+        const auto guard = InstallSeam(
+            SetBeepSink, [&](std::uint32_t f, std::uint32_t d) { calls.emplace_back(f, d); });
+        EXPECT_EQ(Beep(440, 100), NO_ERROR);
+        EXPECT_EQ(Beep(50, 50), NO_ERROR);
+    }
+    EXPECT_EQ(Beep(1000, 10), NO_ERROR); // counted, no longer handed to the sink
     EXPECT_EQ(calls, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{440, 100}, {50, 50}}));
+    const BeepRecord record = RecordedBeeps();
+    EXPECT_EQ(record.count, 3);
+    EXPECT_EQ(record.lastHertz, 1000u);
+    EXPECT_EQ(record.lastMilliseconds, 10u);
 }
 
 TEST(InstanceLock, OneHolderAtATimeAndNoStaleLock) {
