@@ -42,8 +42,8 @@ void ProgramDialog::AlarmAndFocus(int controlId) {
     if (QWidget* control = FindControl(this, controlId)) control->setFocus();
 }
 
-void ProgramDialog::SetHelpHandler(std::function<void(int)> handler) {
-    helpHandler = std::move(handler);
+std::function<void(int)> ProgramDialog::SetHelpHandler(std::function<void(int)> handler) {
+    return std::exchange(helpHandler, std::move(handler));
 }
 
 void ProgramDialog::ShowHelp() {

@@ -32,7 +32,8 @@ public:
     void SetCloseCommand(int id) { closeCommand_ = id; }
 
     // Shows a help panel; the program sets it once (without it help requests do nothing).
-    static void SetHelpHandler(std::function<void(int panel)> handler);
+    // Returns the handler it replaces.
+    static std::function<void(int panel)> SetHelpHandler(std::function<void(int panel)> handler);
     void ShowHelp();
 
 protected:

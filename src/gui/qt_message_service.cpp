@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace qob {
 namespace {
 
@@ -97,8 +99,8 @@ QtMessageService& WindowMessages() {
     return service;
 }
 
-void SetMessageResponder(MessageResponder r) {
-    responder = std::move(r);
+MessageResponder SetMessageResponder(MessageResponder r) {
+    return std::exchange(responder, std::move(r));
 }
 
 MessageButton ShowMessageBox(const MessageBox& box, QWidget* owner) {

@@ -4,6 +4,7 @@
 #include "platform/beep.h"
 #include "platform/instance_lock.h"
 #include "platform/scoped_seam.h"
+#include "platform/support/process_state.h"
 #include "platform/support/temp_tree.h"
 
 #include <atomic>
@@ -92,19 +93,12 @@ TEST(InstanceLock, OneHolderAtATimeAndNoStaleLock) {
     EXPECT_EQ(missing.TryAcquire(), ERROR_PATH_NOT_FOUND);
 
     // By default the lock lives in the user's runtime directory.
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedValue = saved ? saved : "";
     tree.MakeDir("runtime");
-    setenv("XDG_RUNTIME_DIR", tree.Path("runtime").c_str(), 1);
-    {
-        InstanceLock byDefault;
-        EXPECT_EQ(byDefault.TryAcquire(), NO_ERROR);
-        EXPECT_EQ(byDefault.Path(), tree.Path("runtime/qob.lock"));
-    }
-    if (saved)
-        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
+    const auto runtime =
+        testing::SetEnvironmentForScope("XDG_RUNTIME_DIR", tree.Path("runtime").c_str());
+    InstanceLock byDefault;
+    EXPECT_EQ(byDefault.TryAcquire(), NO_ERROR);
+    EXPECT_EQ(byDefault.Path(), tree.Path("runtime/qob.lock"));
 }
 
 } // namespace
