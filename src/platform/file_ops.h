@@ -1,10 +1,9 @@
-// Operations on names: delete a file, create and remove a directory, rename, and write a file's
-// new contents whole so that a failure leaves the old contents in place.
+// Operations on names: delete a file, create and remove a directory, rename. (A file's new
+// contents are written whole by whole_file_write.h.)
 #pragma once
 
 #include "platform/return_codes.h"
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,14 +25,5 @@ ReturnCode CreateDir(std::string_view dosPath);
 // Renames a file or directory (DosMove). ERROR_NOT_SAME_DEVICE across file systems,
 // ERROR_ACCESS_DENIED when the target exists.
 ReturnCode MoveFile(std::string_view fromDosPath, std::string_view toDosPath);
-
-// Replaces the contents of an existing file by data: written to a new file in the same
-// directory with the old one's permissions, flushed, then renamed over it. The old file is
-// untouched when any step fails. ERROR_ACCESS_DENIED for a read-only file, a special file or a
-// directory, ERROR_OPEN_FAILED when it does not exist, write errors as File::Write gives them.
-ReturnCode ReplaceFileContents(std::string_view dosPath, const void* data, std::size_t size);
-
-// The same for a host path (no case-insensitive resolution).
-ReturnCode ReplaceHostFileContents(const std::string& hostPath, const void* data, std::size_t size);
 
 } // namespace qob::platform

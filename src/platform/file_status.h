@@ -10,6 +10,7 @@
 // reads as a plain file with the link's own data and linkBroken set.
 #pragma once
 
+#include "platform/file_time.h"
 #include "platform/return_codes.h"
 
 #include <cstdint>
@@ -33,13 +34,7 @@ inline constexpr std::uint32_t MUST_HAVE_SYSTEM = FILE_SYSTEM << 8;
 inline constexpr std::uint32_t MUST_HAVE_DIRECTORY = FILE_DIRECTORY << 8;
 inline constexpr std::uint32_t MUST_HAVE_ARCHIVED = FILE_ARCHIVED << 8;
 
-struct FileStatus {
-    std::uint16_t fdateCreation = 0; // birth time, or the last write when the host has none
-    std::uint16_t ftimeCreation = 0;
-    std::uint16_t fdateLastAccess = 0;
-    std::uint16_t ftimeLastAccess = 0;
-    std::uint16_t fdateLastWrite = 0;
-    std::uint16_t ftimeLastWrite = 0;
+struct FileStatus : FileDates {
     std::uint64_t cbFile = 0;      // size in bytes (0 for a directory)
     std::uint64_t cbFileAlloc = 0; // allocated on disk: blocks x 512 (0 for a directory)
     std::uint32_t attrFile = 0;    // FILE_* bits

@@ -13,6 +13,24 @@ struct FileDateTime {
     std::uint16_t time = 0; // FTIME
 };
 
+// The three packed date and time pairs of a file, in the order a directory entry carries
+// them. One record, so that whoever keeps a file's dates copies them at once.
+struct FileDates {
+    std::uint16_t fdateCreation = 0; // birth time, or the last write when the host has none
+    std::uint16_t ftimeCreation = 0;
+    std::uint16_t fdateLastAccess = 0;
+    std::uint16_t ftimeLastAccess = 0;
+    std::uint16_t fdateLastWrite = 0;
+    std::uint16_t ftimeLastWrite = 0;
+
+    // kind: 0 the last write, 1 the last access, 2 the creation.
+    FileDateTime Of(int kind) const {
+        if (kind == 1) return {fdateLastAccess, ftimeLastAccess};
+        if (kind == 2) return {fdateCreation, ftimeCreation};
+        return {fdateLastWrite, ftimeLastWrite};
+    }
+};
+
 // Broken-down date and time, with ordinary values (year 1999, month 1-12, day 1-31).
 struct CalendarTime {
     int year = 1980;

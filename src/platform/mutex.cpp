@@ -37,16 +37,19 @@ bool Mutex::IsOwnedByCaller() const {
     return owner_.load() == std::this_thread::get_id();
 }
 
-void SetRequestTimings(RequestTimings timings) {
-    gWaitMs.store(timings.wait.count());
-    gPauseMs.store(timings.pause.count());
+RequestTimings SetRequestTimings(RequestTimings timings) {
+    const RequestTimings previous{
+        std::chrono::milliseconds(gWaitMs.exchange(timings.wait.count())),
+        std::chrono::milliseconds(gPauseMs.exchange(timings.pause.count()))};
+    return previous;
 }
 
 RequestTimings GetRequestTimings() {
     return {std::chrono::milliseconds(gWaitMs.load()), std::chrono::milliseconds(gPauseMs.load())};
 }
 
-ReturnCode RequestMutex(Mutex& mutex, std::uint32_t* attempts) {
+ReturnCode RequestMutex(Mutex& mutex, std::uint32_t* attempts,
+                        const std::function<void(std::uint32_t)>& afterTimeout) {
     std::uint32_t tries = 0;
     ReturnCode rc;
     while (true) {
@@ -54,6 +57,7 @@ ReturnCode RequestMutex(Mutex& mutex, std::uint32_t* attempts) {
         ++tries;
         rc = mutex.Request(static_cast<std::uint32_t>(timings.wait.count()));
         if (rc != ERROR_TIMEOUT) break;
+        if (afterTimeout) afterTimeout(tries);
         std::this_thread::sleep_for(timings.pause);
     }
     if (attempts) *attempts = tries;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -37,17 +38,21 @@ private:
     std::uint32_t depth_ = 0; // touched only by the owner
 };
 
-// The waits of the request protocol; tests make them short.
+// The waits of the request protocol, for the whole process; tests make them short. Returns
+// the timings it replaces.
 struct RequestTimings {
     std::chrono::milliseconds wait{10000};
     std::chrono::milliseconds pause{1000};
 };
-void SetRequestTimings(RequestTimings timings);
+RequestTimings SetRequestTimings(RequestTimings timings);
 RequestTimings GetRequestTimings();
 
 // Requests with the protocol: returns NO_ERROR once held, or the first code other than
-// ERROR_TIMEOUT. attempts (when given) receives the number of requests made.
-ReturnCode RequestMutex(Mutex& mutex, std::uint32_t* attempts = nullptr);
+// ERROR_TIMEOUT. attempts (when given) receives the number of requests made; afterTimeout (when
+// given) is called on the requesting thread after each request that timed out, with the number
+// of requests made so far, before the pause.
+ReturnCode RequestMutex(Mutex& mutex, std::uint32_t* attempts = nullptr,
+                        const std::function<void(std::uint32_t)>& afterTimeout = {});
 
 // Holds a mutex for a scope with the protocol; releases only when the request succeeded.
 class MutexLock {

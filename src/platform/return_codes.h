@@ -45,6 +45,11 @@ inline constexpr ReturnCode ERROR_DUPLICATE_NAME = 285;
 inline constexpr ReturnCode ERROR_NOT_OWNER = 288;
 inline constexpr ReturnCode ERROR_TIMEOUT = 640;
 
+// The program's own codes, for conditions no host call reports by itself; kept far above the
+// system's so that they never mean anything else.
+// The file is no longer the one that was read (another was put in its place, or it changed).
+inline constexpr ReturnCode ERROR_FILE_CHANGED = 0xFF01;
+
 // What the failing call was doing; a few errno values mean different things for each
 // (EIO is a read fault while reading and a write fault while writing, a missing name is
 // "file not found" for most calls but "open failed" for an open of an existing file).

@@ -58,9 +58,9 @@ int NiceOf(std::uint32_t priorityClass, int delta, int current) {
     }
 }
 
-} // namespace
-
-ThreadId StartThread(std::function<void()> body, std::size_t stackSize, ReturnCode& rc) {
+// Starts body with the stack asked for (detached, or joinable into thread).
+ThreadId Launch(std::function<void()> body, std::size_t stackSize, bool detached, pthread_t& thread,
+                ReturnCode& rc) {
     if (!body) {
         rc = ERROR_INVALID_PARAMETER;
         return -1;
@@ -71,11 +71,11 @@ ThreadId StartThread(std::function<void()> body, std::size_t stackSize, ReturnCo
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setdetachstate(&attributes,
+                                detached ? PTHREAD_CREATE_DETACHED : PTHREAD_CREATE_JOINABLE);
     int error = pthread_attr_setstacksize(&attributes, stack);
     auto start = std::make_unique<Start>(Start{std::move(body), gNextId.fetch_add(1)});
     const ThreadId id = start->id;
-    pthread_t thread;
     if (error == 0) error = pthread_create(&thread, &attributes, Trampoline, start.get());
     pthread_attr_destroy(&attributes);
     if (error != 0) {
@@ -85,6 +85,51 @@ ThreadId StartThread(std::function<void()> body, std::size_t stackSize, ReturnCo
     start.release(); // the thread owns it now
     rc = NO_ERROR;
     return id;
+}
+
+} // namespace
+
+ThreadId StartThread(std::function<void()> body, std::size_t stackSize, ReturnCode& rc) {
+    pthread_t thread;
+    return Launch(std::move(body), stackSize, true, thread, rc);
+}
+
+OwnedThread::~OwnedThread() {
+    Join();
+}
+
+OwnedThread::OwnedThread(OwnedThread&& other) noexcept
+    : thread_(other.thread_), joinable_(other.joinable_), id_(other.id_) {
+    other.joinable_ = false;
+    other.id_ = -1;
+}
+
+OwnedThread& OwnedThread::operator=(OwnedThread&& other) noexcept {
+    if (this != &other) {
+        Join();
+        thread_ = other.thread_;
+        joinable_ = other.joinable_;
+        id_ = other.id_;
+        other.joinable_ = false;
+        other.id_ = -1;
+    }
+    return *this;
+}
+
+ReturnCode OwnedThread::Start(std::function<void()> body, std::size_t stackSize) {
+    Join();
+    ReturnCode rc = NO_ERROR;
+    const ThreadId id = Launch(std::move(body), stackSize, false, thread_, rc);
+    if (id == -1) return rc;
+    joinable_ = true;
+    id_ = id;
+    return NO_ERROR;
+}
+
+void OwnedThread::Join() {
+    if (!joinable_) return;
+    pthread_join(thread_, nullptr);
+    joinable_ = false;
 }
 
 ThreadId CurrentThreadId() {

@@ -1,4 +1,5 @@
-// Threads (the runtime's thread start call), thread priorities and sleeps.
+// Threads (the runtime's thread start call, detached or owned and joined), thread priorities
+// and sleeps.
 #pragma once
 
 #include "platform/return_codes.h"
@@ -6,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <pthread.h>
 
 namespace qob::platform {
 
@@ -20,6 +22,34 @@ inline constexpr std::size_t kMinimumStackSize = 1024 * 1024;
 // thread's id (a small number, 2 and up; 1 is the main thread) or -1, with the reason in rc
 // (ERROR_MAX_THRD_REACHED, ERROR_NOT_ENOUGH_MEMORY, ERROR_INVALID_PARAMETER).
 ThreadId StartThread(std::function<void()> body, std::size_t stackSize, ReturnCode& rc);
+
+// A thread its owner waits for: Join, the destructor and a move onto it return only once the
+// body has ended. The owner is one thread; the body must not wait for that thread while the
+// owner may be waiting for it.
+class OwnedThread {
+public:
+    OwnedThread() = default;
+    ~OwnedThread();
+    OwnedThread(OwnedThread&& other) noexcept;
+    OwnedThread& operator=(OwnedThread&& other) noexcept;
+    OwnedThread(const OwnedThread&) = delete;
+    OwnedThread& operator=(const OwnedThread&) = delete;
+
+    // Starts body on a new thread with at least stackSize bytes of stack (after joining one
+    // started before). NO_ERROR, or the reason as StartThread gives it; nothing runs then.
+    ReturnCode Start(std::function<void()> body, std::size_t stackSize);
+    // Whether a started thread has not been joined yet.
+    bool Joinable() const { return joinable_; }
+    // Waits until the body has ended; nothing when no thread was started.
+    void Join();
+    // The thread's id (as StartThread gives it), -1 when none was started.
+    ThreadId Id() const { return id_; }
+
+private:
+    pthread_t thread_{};
+    bool joinable_ = false;
+    ThreadId id_ = -1;
+};
 
 // The id of the calling thread (1 for a thread not started with StartThread).
 ThreadId CurrentThreadId();

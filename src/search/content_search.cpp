@@ -473,6 +473,7 @@ bool ReadFile(FileScan& scan) {
         if (warn) ShowError(*env.Messages, ContentOpenErrorText(rc, job.FileName));
         return false;
     }
+    scan.ReadIdentity = platform::IdentityOf(file);
     if (rc == platform::NO_ERROR && size == 0) return false;
     if (rc == platform::NO_ERROR && size > kPieceSize) {
         const std::vector<LiteralFinder> finders = PieceFinders(env);

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/file_identity.h"
+#include "platform/file_time.h"
 #include "search/line_list.h"
 #include "search/mapped_file.h"
 #include "search/search_criteria.h"
@@ -33,8 +36,7 @@ struct ContentJob {
     uint64_t Alloc = 0;    // cbFileAlloc
     std::string SizeText;  // digit-grouped size (when the size is compared)
     std::string AllocText; // digit-grouped allocated size
-    uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
-             CreateTime = 0;
+    platform::FileDates Dates;
     int16_t Not83 = 0;
     // The walker listed the host path as a regular file (or a link to one) just now.
     bool ListedRegular = false;
@@ -101,6 +103,8 @@ struct FileScan {
     std::array<int64_t, kSlotCount> LastStart{};
     // Reading showed that no string can be found anywhere in the file: the scan has no data.
     bool NothingToFind = false;
+    // The file as it was when reading began: a write-back replaces only that file.
+    std::optional<platform::FileIdentity> ReadIdentity;
     // Line display of the last hit.
     size_t HitLength = 0;
     size_t ReplaceLength = 0;

@@ -2,7 +2,6 @@
 #include "search/found_file_list.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace qob {
 
@@ -44,10 +43,10 @@ bool FoundFileList::Less::operator()(const FoundNode& a, const FoundNode& b) con
         if (a.NodeSize != b.NodeSize) return a.NodeSize < b.NodeSize;
         return CompareBytes(FoundName(a.LineText), FoundName(b.LineText)) < 0;
     case FoundOrder::ByDate: {
-        size_t d = static_cast<size_t>(owner->dateKind_) * 2;
-        auto ka = std::tie(a.NodeDates[d], a.NodeDates[d + 1]);
-        auto kb = std::tie(b.NodeDates[d], b.NodeDates[d + 1]);
-        if (ka != kb) return ka < kb;
+        const platform::FileDateTime da = a.NodeDates.Of(owner->dateKind_);
+        const platform::FileDateTime db = b.NodeDates.Of(owner->dateKind_);
+        if (da.date != db.date) return da.date < db.date;
+        if (da.time != db.time) return da.time < db.time;
         return CompareBytes(FoundName(a.LineText), FoundName(b.LineText)) < 0;
     }
     }
@@ -63,7 +62,7 @@ int FoundFileList::Band(const FoundNode& node) const {
     case FoundOrder::BySize:
         return static_cast<int>(std::min<uint32_t>(node.NodeSize / 19530, 255));
     case FoundOrder::ByDate:
-        return node.NodeDates[static_cast<size_t>(dateKind_) * 2] / 512;
+        return node.NodeDates.Of(dateKind_).date / 512;
     }
     return 0;
 }

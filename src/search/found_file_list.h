@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "platform/file_time.h"
+
 namespace qob {
 
 // One kept file.
@@ -15,8 +17,7 @@ struct FoundNode {
     std::string LineText; // full file name
     uint32_t NodeSize = 0;
     uint32_t NodeAlloc = 0;
-    // Last-write date and time, last-access date and time, creation date and time.
-    std::array<uint16_t, 6> NodeDates{};
+    platform::FileDates NodeDates; // last write, last access, creation
 };
 
 enum class FoundOrder {

@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "platform/file.h"
-#include "platform/file_ops.h"
+#include "platform/whole_file_write.h"
 #include "search/content_search.h"
 #include "system/message_service.h"
 #include "system/text_utils.h"
@@ -86,14 +85,12 @@ std::string WriteErrorText(platform::ReturnCode rc, const std::string& name) {
     }
 }
 
-// The in-place write for a directory that cannot take a new file: from the file's start, then
-// cut to the new length.
-platform::ReturnCode WriteInPlace(platform::File& file, const unsigned char* data, size_t size) {
-    platform::ReturnCode rc = file.Seek(0);
-    size_t written = 0;
-    if (rc == platform::NO_ERROR) rc = file.Write(data, size, written);
-    if (rc == platform::NO_ERROR) rc = file.SetSize(size);
-    return rc;
+// The file was changed or put in place by someone else after it was read: writing the
+// changed copy of the old contents would lose that change.
+std::string ChangedMeanwhileText(const std::string& name) {
+    return FormatText("Can't replace the strings in file %s: \nthe file was changed after it was "
+                      "read. It has been left as it is.",
+                      name.c_str());
 }
 
 } // namespace
@@ -119,19 +116,28 @@ bool WriteBack(FileScan& scan) {
         if (answer != MessageButton::Yes) return false;
     }
     const bool warn = env.Options->WarnOnAccessDenied != 0;
-    platform::File file;
-    platform::ReturnCode rc = OpenContentFile(job, platform::OpenMode::WriteOnly, file);
+    // The new contents replace the file whole (in place where a new file would lose its other
+    // names or attributes), and only while it is still the file that was read.
+    platform::WholeFileWriteOptions options;
+    options.mustExist = true;
+    options.expected = scan.ReadIdentity;
+    platform::WholeFileWrite write;
+    platform::ReturnCode rc = job.HostPath.empty() ? write.OpenDosPath(job.FileName, options)
+                                                   : write.Open(job.HostPath, options);
+    if (rc == platform::ERROR_FILE_CHANGED) {
+        ShowError(*env.Messages, ChangedMeanwhileText(job.FileName));
+        return false;
+    }
     if (rc != platform::NO_ERROR) {
         if (warn) ShowError(*env.Messages, ContentOpenErrorText(rc, job.FileName));
         return false;
     }
-    // The file itself may be written. Write the new contents beside it and rename them over it;
-    // when only the directory refuses the new file, write in place.
-    rc = job.HostPath.empty()
-             ? platform::ReplaceFileContents(job.FileName, scan.Data(), scan.DataSize())
-             : platform::ReplaceHostFileContents(job.HostPath, scan.Data(), scan.DataSize());
-    if (rc == platform::ERROR_ACCESS_DENIED) rc = WriteInPlace(file, scan.Data(), scan.DataSize());
-    file.Close();
+    rc = write.Write(scan.Data(), scan.DataSize());
+    if (rc == platform::NO_ERROR) rc = write.Commit();
+    if (rc == platform::ERROR_FILE_CHANGED) {
+        ShowError(*env.Messages, ChangedMeanwhileText(job.FileName));
+        return false;
+    }
     if (rc != platform::NO_ERROR) {
         if (warn) ShowError(*env.Messages, WriteErrorText(rc, job.FileName));
         return false;

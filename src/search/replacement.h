@@ -1,7 +1,7 @@
 // Text replacement: the go-ahead before a replacing search, the replacement of each hit inside
 // the file's buffer while it is scanned, and the write-back of a changed file. The changed file
-// is written to a new file beside it and renamed over it, so that a failed write leaves the
-// original as it was.
+// is written whole (a new file beside it renamed over it), so that a failed write leaves the
+// original as it was, and never over a file that changed after it was read.
 #pragma once
 
 #include "search/search_criteria.h"

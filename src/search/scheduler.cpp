@@ -16,7 +16,6 @@
 #include "platform/mutex.h"
 #include "platform/thread.h"
 #include "search/job_ring.h"
-#include "search/search_driver.h"
 #include "search/search_mutexes.h"
 #include "search/walker_read_ahead.h"
 #include "system/message_service.h"
@@ -63,17 +62,35 @@ template <typename Body> void Guarded(platform::Mutex* mutex, Body body) {
 
 } // namespace
 
+ContentJob* ContentJobPool::Take() {
+    if (!spare_.empty()) {
+        ContentJob* job = spare_.back();
+        spare_.pop_back();
+        return job;
+    }
+    jobs_.push_back(std::make_unique<ContentJob>());
+    return jobs_.back().get();
+}
+
+void ContentJobPool::Give(ContentJob* job) {
+    // What it holds on to goes now; its strings keep their room for the next file.
+    job->Directory.reset();
+    job->Found.reset();
+    job->Opened.Close();
+    job->MemoryKB = 0;
+    job->BigFile = false;
+    spare_.push_back(job);
+}
+
+// The queues between the driver and the workers hold jobs of the scheduler's pool.
 struct ContentScheduler::Pool {
     explicit Pool(size_t capacity) : jobs(capacity), finished(capacity) {}
-    ~Pool() {
-        ContentJob* job = nullptr;
-        while (jobs.Pop(job))
-            delete job;
-        while (finished.Pop(job))
-            delete job;
-    }
     PointerRing<ContentJob> jobs;     // handed over, not yet taken by a worker
-    PointerRing<ContentJob> finished; // done, for the driver to free
+    PointerRing<ContentJob> finished; // done, for the driver to take back
+    // Done when finished had no room (it always has: see RingCapacity).
+    std::mutex overflowMutex;
+    std::vector<ContentJob*> overflow;
+    std::atomic<bool> overflowed{false};
     // Sleeping workers wait for the epoch to move on; the driver moves it after a hand-over.
     std::atomic<uint32_t> epoch{0};
     std::atomic<uint32_t> sleepers{0};
@@ -83,8 +100,6 @@ struct ContentScheduler::Pool {
     std::atomic<uint32_t> live{0};
     std::atomic<bool> shutdown{false};
     uint32_t maxWorkers = 1;
-    std::mutex exitMutex;
-    std::condition_variable exited;
 
     // A sleeping worker that sees the epoch move on does not go to sleep: waking one costs a
     // call, which is spared while another worker is looking for files anyway.
@@ -123,33 +138,16 @@ ContentScheduler::~ContentScheduler() {
     pool_->shutdown = true;
     pool_->epoch.fetch_add(1);
     pool_->epoch.notify_all();
-    std::unique_lock<std::mutex> lock(pool_->exitMutex);
-    pool_->exited.wait(lock, [this] { return pool_->live.load() == 0; });
-    for (ContentJob* job : spare_)
-        delete job;
+    for (platform::OwnedThread& worker : workers_)
+        worker.Join();
 }
 
 ContentJob* ContentScheduler::NewJob() {
-    if (spare_.empty()) return new ContentJob;
-    ContentJob* job = spare_.back();
-    spare_.pop_back();
-    return job;
+    return jobs_.Take();
 }
 
 void ContentScheduler::Recycle(ContentJob* job) {
-    // Enough for the files in flight; beyond that they are freed.
-    constexpr size_t kMostSpare = 256;
-    if (spare_.size() >= kMostSpare) {
-        delete job;
-        return;
-    }
-    // What it holds on to goes now; its strings keep their room for the next file.
-    job->Directory.reset();
-    job->Found.reset();
-    job->Opened.Close();
-    job->MemoryKB = 0;
-    job->BigFile = false;
-    spare_.push_back(job);
+    jobs_.Give(job);
 }
 
 uint32_t ContentScheduler::Running() const {
@@ -229,11 +227,8 @@ void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentSche
             const uint32_t seen = pool->epoch.load();
             if (pool->jobs.Pop(job)) break;
             if (pool->shutdown.load()) {
-                // The owner may be gone once live reaches 0; only the pool is touched from here on.
-                std::lock_guard<std::mutex> lock(pool->exitMutex);
                 pool->live.fetch_sub(1);
-                pool->exited.notify_all();
-                return;
+                return; // the owner joins the worker
             }
             pool->sleepers.fetch_add(1);
             pool->epoch.wait(seen);
@@ -243,9 +238,13 @@ void ContentScheduler::WorkerLoop(const std::shared_ptr<Pool>& pool, ContentSche
         if (pool->sleepers.load() > 0 && pool->jobs.ApproxSize() > 0) pool->WakeOne();
         SearchFile(owner->env_, *job, job->Opened.Take());
         owner->CountFinished(*job);
-        // The driver takes the job back (to use it again or free it): what it allocated stays
-        // on its thread, so the threads do not contend for the memory allocator's locks.
-        if (!pool->finished.Push(job)) delete job;
+        // The driver takes the job back to use it again: what it allocated stays on its
+        // thread, so the threads do not contend for the memory allocator's locks.
+        if (!pool->finished.Push(job)) {
+            std::lock_guard<std::mutex> lock(pool->overflowMutex);
+            pool->overflow.push_back(job);
+            pool->overflowed = true;
+        }
     }
 }
 
@@ -256,9 +255,10 @@ bool ContentScheduler::StartWorkerIfNeeded(platform::ReturnCode& rc, bool& start
         return true;
     pool_->live.fetch_add(1);
     std::shared_ptr<Pool> pool = pool_;
-    const platform::ThreadId id =
-        platform::StartThread([pool, this] { WorkerLoop(pool, this); }, kContentStack, rc);
-    if (id != -1) {
+    platform::OwnedThread worker;
+    rc = worker.Start([pool, this] { WorkerLoop(pool, this); }, kContentStack);
+    if (rc == platform::NO_ERROR) {
+        workers_.push_back(std::move(worker));
         started = true;
         return true;
     }
@@ -343,6 +343,13 @@ bool ContentScheduler::Flush() {
     ContentJob* done = nullptr;
     while (pool_->finished.Pop(done))
         Recycle(done);
+    if (pool_->overflowed.load()) {
+        std::lock_guard<std::mutex> lock(pool_->overflowMutex);
+        for (ContentJob* job : pool_->overflow)
+            Recycle(job);
+        pool_->overflow.clear();
+        pool_->overflowed = false;
+    }
     PublishCounts();
     if (handOver_.empty()) return true;
     for (ContentJob* job : handOver_)
@@ -361,7 +368,7 @@ bool ContentScheduler::Flush() {
         ContentJob* job = nullptr;
         while (pool_->jobs.Pop(job)) {
             CountFinished(*job);
-            delete job;
+            Recycle(job);
         }
     }
     ShowError(*env_.Messages,
@@ -383,73 +390,6 @@ void ContentScheduler::WaitForDrive() {
     Guarded(m ? &m->FinishedCountMutex : nullptr, [&] { run.ThreadsFinished = 0; });
     started_ = 0;
     finishedSeen_ = 0;
-}
-
-struct SearchThread::State {
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool active = false;
-};
-
-SearchThread::SearchThread() : state_(std::make_shared<State>()) {}
-
-SearchThread::~SearchThread() {
-    Wait();
-}
-
-bool SearchThread::StartSearch(SearchServices& s) {
-    return Start(s, false);
-}
-
-bool SearchThread::StartDirectorySearch(SearchServices& s) {
-    return Start(s, true);
-}
-
-bool SearchThread::Start(SearchServices& s, bool directories) {
-    Wait();
-    s.run.Stops.ClearAll();
-    s.run.Running = true;
-    {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->active = true;
-    }
-    std::shared_ptr<State> state = state_;
-    SearchServices* services = &s;
-    platform::ReturnCode rc = platform::NO_ERROR;
-    const platform::ThreadId id = platform::StartThread(
-        [state, services, directories] {
-            if (directories)
-                RunDirectorySearch(*services);
-            else
-                RunSearchDriver(*services);
-            {
-                std::lock_guard<std::mutex> lock(state->mutex);
-                state->active = false;
-            }
-            state->ended.notify_all();
-        },
-        directories ? 81920 : 163840, rc);
-    if (id != -1) return true;
-    {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        state_->active = false;
-    }
-    s.run.Running = false;
-    ShowError(s.messages,
-              FormatText(directories ? "Can't start thread DirSearch_Proc. Returncode is %i"
-                                     : "Can't start thread Drives_Select_Proc. Returncode is %i",
-                         static_cast<int>(rc)));
-    return false;
-}
-
-void SearchThread::Wait() {
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    state_->ended.wait(lock, [this] { return !state_->active; });
-}
-
-bool SearchThread::Active() const {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    return state_->active;
 }
 
 } // namespace qob

@@ -14,17 +14,32 @@
 #include <vector>
 
 #include "platform/return_codes.h"
+#include "platform/thread.h"
 #include "search/content_search.h"
 
 namespace qob {
 
 struct SearchMutexes;
 
+// The job objects of one scheduler: made when none is spare, given out again once their file is
+// done (their strings keep their room), freed with the pool. It holds no more jobs than were in
+// flight at once.
+class ContentJobPool {
+public:
+    ContentJob* Take();
+    // Back for Take: what the job holds on to (directory, open file, record) is let go now.
+    void Give(ContentJob* job);
+
+private:
+    std::vector<std::unique_ptr<ContentJob>> jobs_;
+    std::vector<ContentJob*> spare_;
+};
+
 class ContentScheduler {
 public:
     // env must outlive the scheduler; env.Run, env.Options, env.Messages and env.Mutexes are used.
     explicit ContentScheduler(const ContentSearchEnv& env);
-    // Waits until every worker has ended.
+    // Hands on what is scheduled, then ends the workers and joins them.
     ~ContentScheduler();
     ContentScheduler(const ContentScheduler&) = delete;
     ContentScheduler& operator=(const ContentScheduler&) = delete;
@@ -36,9 +51,9 @@ public:
     // (the job is dropped) or no thread could be started (the search is stopped).
     bool ScheduleFile(ContentJob job);
 
-    // The same in two steps without an allocation per file: a job object to fill in (one of a
-    // finished file used again, its strings keeping their room), then handed back to Schedule,
-    // which owns it from then on whatever it returns.
+    // The same in two steps without an allocation per file: a job object of the scheduler's
+    // pool to fill in (one of a finished file used again, its strings keeping their room), then
+    // handed to Schedule, which gives it back to the pool when its file is done or dropped.
     ContentJob* NewJob();
     bool Schedule(ContentJob* job);
 
@@ -62,7 +77,7 @@ private:
     // Adds the files started and the memory taken since the last hand-over to the shared counters.
     void PublishCounts();
     void CountFinished(const ContentJob& job);
-    // Takes back a job the driver is done with (kept for NewJob, or freed).
+    // Takes back a job the driver is done with (for NewJob to give out again).
     void Recycle(ContentJob* job);
     // Starts one more worker when queued files outnumber the idle workers (started says so);
     // false when the start failed.
@@ -81,40 +96,18 @@ private:
     uint32_t memorySeen_ = 0;
     uint32_t pendingStarted_ = 0;
     uint32_t pendingMemoryKB_ = 0;
+    // Every job object; the queues and the workers only borrow them.
+    ContentJobPool jobs_;
     std::shared_ptr<Pool> pool_;
     // Files scheduled by the driver and not yet handed to the pool.
     std::vector<ContentJob*> handOver_;
-    // Job objects of finished files, for NewJob to give out again.
-    std::vector<ContentJob*> spare_;
+    // The workers, joined when the scheduler goes.
+    std::vector<platform::OwnedThread> workers_;
     // The driver waits here until at most waitTarget_ content searches run.
     std::mutex changeMutex_;
     std::condition_variable changed_;
     uint32_t waitTarget_ = 0;
     std::atomic<int> waiters_{0};
-};
-
-// Starts a search's driver (or the directory-name search) on a thread of its own, as the
-// Search command does after its checks. The services must stay alive until Wait returns;
-// the destructor waits.
-class SearchThread {
-public:
-    SearchThread();
-    ~SearchThread();
-    SearchThread(const SearchThread&) = delete;
-    SearchThread& operator=(const SearchThread&) = delete;
-
-    // Clears the stop flags, sets Running and starts the thread; false (Running cleared, the
-    // message shown) when the thread cannot be started.
-    bool StartSearch(SearchServices& s);
-    bool StartDirectorySearch(SearchServices& s);
-    // Until the thread has ended.
-    void Wait();
-    bool Active() const;
-
-private:
-    struct State;
-    bool Start(SearchServices& s, bool directories);
-    std::shared_ptr<State> state_;
 };
 
 } // namespace qob

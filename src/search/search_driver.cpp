@@ -1,4 +1,5 @@
-// The search driver and the directory-name search, and the default seams of a search.
+// The search driver and the directory-name search, the end-of-search steps, and what a search
+// does where no sink is attached.
 #include "search/search_driver.h"
 
 #include "platform/system_info.h"
@@ -66,12 +67,17 @@ void RunSearchDriver(SearchServices& s) {
     TakeInputs(s);
     std::string slot0 = PrepareSlotsForSearch(s.spec, s.inputs, s.run);
     s.window.SetSlotText(0, slot0);
-    s.hooks.StartReport(s);
-    s.hooks.ResetSummary(s);
+    SearchSinks& sinks = s.sinks;
+    if (sinks.report) {
+        sinks.report->StartReport(s);
+        sinks.report->ResetSummary(s);
+    } else {
+        WriteTitleLines(s);
+    }
     s.window.EnableSearchControls(false);
 
-    bool duplicates = s.hooks.DuplicateSearchOn(s);
-    bool extremes = s.extremes.UseExtremes != 0;
+    const bool duplicates = sinks.DuplicateSearchOn();
+    const bool extremes = s.extremes.UseExtremes != 0;
     SearchContext context;
     std::unique_ptr<FoundFileList> found;
     if (duplicates)
@@ -88,25 +94,30 @@ void RunSearchDriver(SearchServices& s) {
 
     s.window.WriteCounters(s.run);
     s.window.ShowThirdAndFourthCounters(s.run.ContentMode || duplicates);
-    if (s.run.ContentMode) s.hooks.FormatSavedTexts(s);
-    s.hooks.PrepareFolder(s);
+    if (s.run.ContentMode && sinks.report) sinks.report->FormatSavedTexts(s);
+    for (SearchStageSink* stage : sinks.stages)
+        stage->SearchStarted(s);
     if (!s.run.AllOccurrencesMode && !s.run.ContentMode)
         s.results.AddReportLine("Files Found on each Drive...");
 
     std::string path = LimitText(s.inputs.SearchPath, kSearchPathLimit);
     if (s.run.ContentMode) context.TotalMemoryKB = TotalMemoryKB(s);
 
-    if (s.hooks.ConfirmReplaceRun(s) && s.hooks.PrepareDuplicates(s)) {
+    bool walk = !sinks.content || sinks.content->ConfirmReplaceRun(s);
+    for (size_t k = 0; walk && k < sinks.stages.size(); ++k)
+        walk = sinks.stages[k]->MayWalk(s);
+    if (walk) {
         if (s.run.EnvMode)
             WalkEnvironment(s, context);
         else
             WalkDrives(s, path, context);
     }
 
-    s.hooks.AfterWalk(s, context);
+    for (SearchStageSink* stage : sinks.stages)
+        stage->WalkEnded(s, context);
     s.window.SetRunningColours(false);
-    if (s.working.VerboseSearchResults) s.hooks.WriteOptionsReport(s);
-    s.hooks.EndSearch(s);
+    if (s.working.VerboseSearchResults && sinks.report) sinks.report->WriteOptionsReport(s);
+    EndSearch(s);
     if (found) found->FreeLines();
 }
 
@@ -122,8 +133,12 @@ void RunDirectorySearch(SearchServices& s) {
     s.window.ShowThirdAndFourthCounters(false);
     s.window.EnableSearchControls(false);
     s.run.Running = true;
-    s.hooks.StartReport(s);
-    s.hooks.PrepareFolder(s);
+    if (s.sinks.report)
+        s.sinks.report->StartReport(s);
+    else
+        WriteTitleLines(s);
+    for (SearchStageSink* stage : s.sinks.stages)
+        stage->SearchStarted(s);
 
     std::string path = LimitText(s.inputs.SearchPath, kSearchPathLimit);
     SearchContext context;
@@ -135,48 +150,38 @@ void RunDirectorySearch(SearchServices& s) {
     if (!s.run.Pattern.empty())
         s.results.AddReportLine(FormatText("      %s", s.run.Pattern.c_str()));
     s.results.AddReportLine("Directories Matching Search Criteria:");
-    s.hooks.WriteRuntimeEnd(s);
+    WriteRuntimeEnd(s);
     s.run.Running = false;
     s.window.WriteCounters(s.run);
     s.window.EnableSearchControls(true);
     s.results.SetResultKind(kResultKindDirectories);
-    s.hooks.FinishFolder(s);
+    for (SearchStageSink* stage : s.sinks.stages)
+        stage->SearchEnded(s);
 }
 
-// Default seams.
-
-void SearchHooks::StartReport(SearchServices& s) {
+void WriteTitleLines(SearchServices& s) {
     s.results.Clear();
     s.results.AddReportLine("+++  QOB V7.5a Search Report        +++");
     s.results.AddReportLine(DateTimeStamp("Runtime Start: "));
     s.results.AddReportLine(kRuntimeEnd);
 }
 
-void SearchHooks::WaitForDrive(SearchServices& s) {
-    while (s.run.ThreadsFinished.load() != s.run.ThreadsStarted.load())
+void WaitForDriveContent(SearchRun& run) {
+    while (run.ThreadsFinished.load() != run.ThreadsStarted.load())
         platform::Sleep(50);
-    s.run.ThreadsStarted = 0;
-    s.run.ThreadsFinished = 0;
+    run.ThreadsStarted = 0;
+    run.ThreadsFinished = 0;
 }
 
-void SearchHooks::CollectFound(SearchServices&, const FoundFile& file, SearchContext& context) {
-    if (!context.SortedList) return;
-    FoundNode node;
-    node.LineText = file.FullName;
-    node.NodeSize = static_cast<uint32_t>(file.Size > UINT32_MAX ? UINT32_MAX : file.Size);
-    node.NodeAlloc = static_cast<uint32_t>(file.Alloc > UINT32_MAX ? UINT32_MAX : file.Alloc);
-    node.NodeDates = {file.WriteDate,  file.WriteTime,  file.AccessDate,
-                      file.AccessTime, file.CreateDate, file.CreateTime};
-    context.SortedList->InsertFound(std::move(node));
-}
-
-void SearchHooks::WriteRuntimeEnd(SearchServices& s) {
+void WriteRuntimeEnd(SearchServices& s) {
     int line = s.results.FindLineStartingWith(kRuntimeEnd);
     if (line >= 0) s.results.SetLine(line, DateTimeStamp(kRuntimeEnd));
 }
 
-void SearchHooks::EndSearch(SearchServices& s) {
-    FinishFolder(s);
+void EndSearch(SearchServices& s) {
+    if (s.sinks.report) s.sinks.report->EndReport(s);
+    for (SearchStageSink* stage : s.sinks.stages)
+        stage->SearchEnded(s);
     WriteRuntimeEnd(s);
     s.run.Running = false;
     RefreshExcludeBox(s.inputs, s.patterns);
@@ -184,6 +189,21 @@ void SearchHooks::EndSearch(SearchServices& s) {
     s.results.SetResultKind(kResultKindFiles);
     RefreshSlotText(s.spec, 0, s.meta);
     if (s.run.StopRequested()) s.window.WriteCounters(s.run);
+}
+
+// Sinks' defaults.
+
+void ReportSink::StartReport(SearchServices& s) {
+    WriteTitleLines(s);
+}
+
+void InsertFound(FoundFileList& list, const FoundFile& file) {
+    FoundNode node;
+    node.LineText = file.FullName;
+    node.NodeSize = static_cast<uint32_t>(file.Size > UINT32_MAX ? UINT32_MAX : file.Size);
+    node.NodeAlloc = static_cast<uint32_t>(file.Alloc > UINT32_MAX ? UINT32_MAX : file.Alloc);
+    node.NodeDates = file.Dates;
+    list.InsertFound(std::move(node));
 }
 
 } // namespace qob

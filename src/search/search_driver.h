@@ -15,6 +15,17 @@ void RunSearchDriver(SearchServices& s);
 // pattern on every selected drive.
 void RunDirectorySearch(SearchServices& s);
 
+// The end-of-search steps: the report's summary, the stage sinks' end, the run-time end,
+// Running cleared and the main window enabled again.
+void EndSearch(SearchServices& s);
+// Completes the "Runtime End:   " line with the current date and time.
+void WriteRuntimeEnd(SearchServices& s);
+// Clears the list and writes the three title lines (the report's start without a report sink).
+void WriteTitleLines(SearchServices& s);
+// The end of a drive without a content search: waits until the run's started content searches
+// have finished (polling), then sets both counts back to 0.
+void WaitForDriveContent(SearchRun& run);
+
 // The order of the found-file list for the duplicate or extremes search now set up.
 FoundOrder FoundListOrder(bool duplicates, const ExtremesOptions& extremes);
 int FoundListDateKind(const ExtSearchOptions& ext);

@@ -1,7 +1,6 @@
 // What a running search works with: the per-search context, the record of one file entry
-// handed from the walker to the content search, the main window as the search sees it, the
-// seams where the content search, the report, the replacement and the result tools plug in,
-// and the bundle of everything a search reads and writes.
+// handed from the walker to the content search, the main window as the search sees it, and the
+// bundle of everything a search reads and writes, with the sinks it pushes into.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +9,10 @@
 #include <string_view>
 
 #include "platform/file.h"
+#include "platform/file_time.h"
 #include "search/found_file_list.h"
 #include "search/search_criteria.h"
+#include "search/search_sinks.h"
 
 namespace qob {
 
@@ -38,10 +39,9 @@ struct FoundRecord {
     int16_t ReportStep = 0; // next block the content search's report writes
     std::string AllocText;  // sizes with digit grouping (when SizeCheck or the container view)
     std::string SizeText;
-    uint64_t Size = 0;  // cbFile
-    uint64_t Alloc = 0; // cbFileAlloc
-    uint16_t WriteDate = 0, WriteTime = 0, AccessDate = 0, AccessTime = 0, CreateDate = 0,
-             CreateTime = 0;
+    uint64_t Size = 0;         // cbFile
+    uint64_t Alloc = 0;        // cbFileAlloc
+    platform::FileDates Dates; // last write, last access, creation
     int16_t Not83 = 0;
     uint32_t AttrFile = 0; // the entry's attribute bits
     std::string FullName;  // DOS name: directory + name, in the file system's spelling
@@ -92,52 +92,6 @@ public:
     virtual void PostSearchPath(std::string) {}
 };
 
-// Seams of the search driver. The defaults give a plain file search; the content search, the
-// report, the replacement, the duplicate and extremes searches and the result tools override
-// what is theirs.
-class SearchHooks {
-public:
-    virtual ~SearchHooks() = default;
-
-    // Report: clear the list, write the title lines ("+++  QOB V7.5a Search Report        +++",
-    // "Runtime Start: ...", "Runtime End:   ").
-    virtual void StartReport(SearchServices& s);
-    // Report: the summary table back to its 26 drive rows, counts zeroed.
-    virtual void ResetSummary(SearchServices&) {}
-    // Report, content mode: the display lines of the saved slot texts and the search strings.
-    virtual void FormatSavedTexts(SearchServices&) {}
-    // Replacement: the go-ahead before walking (false: the walk does not happen).
-    virtual bool ConfirmReplaceRun(SearchServices&) { return true; }
-    // Duplicate search: on, and its preparation before walking (false: no walk).
-    virtual bool DuplicateSearchOn(SearchServices&) { return false; }
-    virtual bool PrepareDuplicates(SearchServices&) { return true; }
-    // Scheduler: start the content search of one file. The driver has counted it in
-    // ContentFiles. The hook takes from the record what it keeps (the walker fills the same
-    // record anew for its next entry). Without a content search nothing is done.
-    virtual void ScheduleFile(SearchServices&, FoundFile&) {}
-    // Scheduler: wait until this drive's content searches have finished, then zero the counts.
-    virtual void WaitForDrive(SearchServices& s);
-    // Scheduler: the walker has dealt with one batch of directory entries; files scheduled so
-    // far are handed on now.
-    virtual void EntriesHandled(SearchServices&) {}
-    // Duplicates and extremes: keep a match instead of listing it (default: into the list).
-    virtual void CollectFound(SearchServices& s, const FoundFile& file, SearchContext& context);
-    // After the walk: the duplicate evaluation or the extremes listing.
-    virtual void AfterWalk(SearchServices&, SearchContext&) {}
-    // Report: the options report (VerboseSearchResults).
-    virtual void WriteOptionsReport(SearchServices&) {}
-    // Report: the end-of-search steps (summary, run-time end, Running cleared, window enabled).
-    virtual void EndSearch(SearchServices& s);
-    // Completes the "Runtime End:   " line with the current date and time.
-    virtual void WriteRuntimeEnd(SearchServices& s);
-    // Desktop folder and container view.
-    virtual void PrepareFolder(SearchServices&) {}
-    virtual void AddToFolder(SearchServices&, std::string_view) {}
-    virtual void FinishFolder(SearchServices&) {}
-    virtual bool ContainerViewExists(SearchServices&) { return false; }
-    virtual void AddToContainer(SearchServices&, const FoundFile&) {}
-};
-
 // Everything a search reads and writes; owned by the main window (or a test, or the
 // command-line driver), alive for the whole search.
 struct SearchServices {
@@ -153,7 +107,7 @@ struct SearchServices {
     ResultList& results;
     MessageService& messages;
     SearchWindow& window;
-    SearchHooks& hooks;
+    SearchSinks sinks; // composed by whoever starts the run
 };
 
 } // namespace qob

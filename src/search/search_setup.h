@@ -27,16 +27,16 @@ public:
     MessageService& messages;
     ResultList results;
     SearchWindow* window = &quietWindow;
-    SearchHooks* hooks = &plainHooks;
+    // The run's sinks; none attached: a plain file search.
+    SearchSinks sinks;
 
     SearchServices Services() {
-        return {inputs,   spec, ext,     patterns, attributes, meta,  working,
-                extremes, run,  results, messages, *window,    *hooks};
+        return {inputs,   spec, ext,     patterns, attributes, meta, working,
+                extremes, run,  results, messages, *window,    sinks};
     }
 
 private:
     SearchWindow quietWindow;
-    SearchHooks plainHooks;
 };
 
 } // namespace qob

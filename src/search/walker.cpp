@@ -10,6 +10,7 @@
 #include "platform/environment.h"
 #include "search/entry_filters.h"
 #include "search/result_list.h"
+#include "search/search_driver.h"
 #include "search/walker_read_ahead.h"
 #include "system/config_sys.h"
 #include "system/directory_change.h"
@@ -136,27 +137,15 @@ std::string DirectoriesFoundLine(int32_t count, std::string_view drive) {
 }
 
 void AddDateLines(SearchServices& s, const FoundFile& file) {
-    std::string write = FormatText("  Last Write:  %s",
-                                   [&] {
-                                       std::string t;
-                                       FormatFileDateTime(t, file.WriteDate, file.WriteTime);
-                                       return t;
-                                   }()
-                                       .c_str());
-    std::string access = FormatText("  Last Access: %s",
-                                    [&] {
-                                        std::string t;
-                                        FormatFileDateTime(t, file.AccessDate, file.AccessTime);
-                                        return t;
-                                    }()
-                                        .c_str());
-    std::string creation = FormatText("  Creation:    %s",
-                                      [&] {
-                                          std::string t;
-                                          FormatFileDateTime(t, file.CreateDate, file.CreateTime);
-                                          return t;
-                                      }()
-                                          .c_str());
+    auto dateLine = [&file](const char* label, int kind) {
+        const platform::FileDateTime when = file.Dates.Of(kind);
+        std::string text;
+        FormatFileDateTime(text, when.date, when.time);
+        return label + text;
+    };
+    const std::string write = dateLine("  Last Write:  ", 0);
+    const std::string access = dateLine("  Last Access: ", 1);
+    const std::string creation = dateLine("  Creation:    ", 2);
     const std::string* order[3] = {&write, &access, &creation};
     if (s.ext.DateKind == kDateLastAccess)
         order[0] = &access, order[1] = &write, order[2] = &creation;
@@ -195,24 +184,35 @@ void SearchOneRoot(SearchServices& s, std::string_view drive, std::string_view p
     UpperCaseAscii(start);
     s.run.Pattern = UpperCasedAscii(s.run.Pattern);
     std::optional<WalkDir> dir = ResolveStart(start);
-    if (!dir) {
-        ShowError(s.messages, FormatText("No %s on drive: %s!\nDosFindNext error=%ld",
-                                         (start + "*.*").c_str(), std::string(drive).c_str(),
-                                         static_cast<long>(platform::ERROR_PATH_NOT_FOUND)));
-        return;
-    }
-    char letter = dir->dosPath[0];
     s.window.SetDriveField(std::string(drive.substr(0, 1)) + ":");
     s.window.SetRunningColours(true);
     int32_t count = 0;
-    WalkDirectory(s, *dir, count, letter, context);
-    s.hooks.WaitForDrive(s);
+    if (dir) {
+        WalkDirectory(s, *dir, count, dir->dosPath[0], context);
+    } else {
+        // The start directory cannot be read: it yields nothing, and its count line follows.
+        const long rc = static_cast<long>(platform::ERROR_PATH_NOT_FOUND);
+        if (s.run.EnvMode)
+            ShowError(s.messages,
+                      FormatText("Path %s in environment %s doesn't exist! \nDosFindNext error=%ld",
+                                 start.c_str(), s.run.EnvName.c_str(), rc));
+        else
+            ShowError(s.messages,
+                      FormatText("No %s on drive: %s!\nDosFindNext error=%ld",
+                                 (start + "*.*").c_str(), std::string(drive).c_str(), rc));
+    }
+    if (s.sinks.content)
+        s.sinks.content->WaitForDrive(s);
+    else
+        WaitForDriveContent(s.run);
     s.window.WriteCounters(s.run);
     if (!s.run.AllOccurrencesMode && !s.run.ContentMode &&
         (s.working.VerboseSearchResults || count != 0)) {
         std::string where(s.run.EnvMode ? path : drive);
         s.results.AddReportLine(FilesFoundLine(count, s.run.EnvMode, where));
     }
+    for (SearchStageSink* stage : s.sinks.stages)
+        stage->DriveEnded(s, s.run.EnvMode ? path : drive, count);
 }
 
 // Reads one directory: its files go through HandleFileEntry at once, its subdirectories are
@@ -255,7 +255,7 @@ static bool ReadOneDirectory(SearchServices& s, const WalkDir& dir, int32_t& cou
                 if (!Remember(s, subdirs, entry.achName)) return false;
             }
         }
-        s.hooks.EntriesHandled(s);
+        if (s.sinks.content) s.sinks.content->EntriesHandled(s);
     }
     if (readAhead) readAhead->Discard(std::move(listing));
     return true;
@@ -283,7 +283,7 @@ void WalkDirectory(SearchServices& s, const WalkDir& dir, int32_t& count, char d
     options.batch = kFindBatch;
     options.leaveOutFileStatus = !s.run.ContentMode && !s.ext.SizeCheck && !s.ext.DateCheck &&
                                  !s.attributes.UseAttributes && !context.SortedList &&
-                                 !s.hooks.ContainerViewExists(s);
+                                 !s.sinks.RecordsWanted(s);
     // A content search opens its files relative to their directory. On one or two cores it
     // opens them while the directory is read, so that the open gives the status too and one
     // call per file is saved; with more cores the workers' own opens, spread over the cores,
@@ -331,9 +331,9 @@ void HandleFileEntry(SearchServices& s, std::string_view spelledName, const Walk
     if (!filtered.passes) return;
     // One record, filled anew for every entry: its strings keep their room from file to file.
     thread_local FoundFile file;
-    const bool container = s.hooks.ContainerViewExists(s);
+    const bool records = s.sinks.RecordsWanted(s);
     file.ReportStep = 0;
-    if (s.ext.SizeCheck || container) {
+    if (s.ext.SizeCheck || records) {
         file.SizeText = GroupedNumber(static_cast<int64_t>(entry.cbFile), ',');
         file.AllocText = GroupedNumber(static_cast<int64_t>(entry.cbFileAlloc), ',');
     } else {
@@ -342,12 +342,7 @@ void HandleFileEntry(SearchServices& s, std::string_view spelledName, const Walk
     }
     file.Size = entry.cbFile;
     file.Alloc = entry.cbFileAlloc;
-    file.WriteDate = entry.fdateLastWrite;
-    file.WriteTime = entry.ftimeLastWrite;
-    file.AccessDate = entry.fdateLastAccess;
-    file.AccessTime = entry.ftimeLastAccess;
-    file.CreateDate = entry.fdateCreation;
-    file.CreateTime = entry.ftimeCreation;
+    file.Dates = entry; // the entry's dates
     file.Not83 = filtered.not83 ? 1 : 0;
     file.AttrFile = entry.attrFile;
     file.FullName.clear();
@@ -362,18 +357,22 @@ void HandleFileEntry(SearchServices& s, std::string_view spelledName, const Walk
     if (s.run.ContentMode) {
         file.Opened = std::move(entry.opened);
         ++s.run.ContentFiles;
-        s.hooks.ScheduleFile(s, file);
+        if (s.sinks.content) s.sinks.content->ScheduleFile(s, file);
         file.HostDirectory.reset();
         return;
     }
     if (context.SortedList) {
-        s.hooks.CollectFound(s, file, context);
+        FoundFileSink* collector = s.sinks.duplicates ? s.sinks.duplicates : s.sinks.extremes;
+        if (collector)
+            collector->CollectFound(s, file, context);
+        else
+            InsertFound(*context.SortedList, file);
     } else {
         if (file.Not83)
             s.results.AddResultLine("Filename doesn't correspond to 8.3 Naming Convention");
         s.results.AddResultLine(file.FullName);
-        s.hooks.AddToFolder(s, file.FullName);
-        if (container) s.hooks.AddToContainer(s, file);
+        if (!s.sinks.reported.empty())
+            s.sinks.FileReported(s, file.FullName, records ? &file : nullptr);
         if (s.ext.SizeCheck)
             s.results.AddResultLine(FormatText("File Size: %20s / Allocated on Disk: %20s",
                                                file.SizeText.c_str(), file.AllocText.c_str()));
@@ -487,7 +486,7 @@ void SearchDirectoryNames(SearchServices& s, std::string_view drive, std::string
                 if (WildcardMatch(s.run.Pattern, UpperCasedAscii(entry.achName))) {
                     std::string line = dir.dosPath + entry.achName;
                     s.results.AddResultLine(line);
-                    s.hooks.AddToFolder(s, line);
+                    s.sinks.FileReported(s, line, nullptr);
                     ++count;
                     ++s.run.FilesFound;
                     s.window.SetFoundField(s.run.FilesFound);
@@ -502,6 +501,8 @@ void SearchDirectoryNames(SearchServices& s, std::string_view drive, std::string
     }
     s.window.SetRunningColours(false);
     s.results.AddReportLine(DirectoriesFoundLine(count, std::string(drive.substr(0, 1)) + ":"));
+    for (SearchStageSink* stage : s.sinks.stages)
+        stage->DriveEnded(s, drive, count);
 }
 
 } // namespace qob

@@ -61,8 +61,12 @@ DirectoryListing ReadListing(const std::string& hostPath, const ListingOptions& 
 DirectoryReadAhead::DirectoryReadAhead(const ListingOptions& options, DescendRule rule,
                                        const std::atomic<bool>& stop, unsigned threads)
     : options_(options), rule_(rule), stop_(stop) {
-    for (unsigned k = 0; k < std::max(1u, threads); ++k)
-        threads_.emplace_back([this] { Reader(); });
+    // Readers that cannot be started are done without: the walk reads what no reader has.
+    for (unsigned k = 0; k < std::max(1u, threads); ++k) {
+        platform::OwnedThread reader;
+        if (reader.Start([this] { Reader(); }, 0) != platform::NO_ERROR) break;
+        threads_.push_back(std::move(reader));
+    }
 }
 
 DirectoryReadAhead::~DirectoryReadAhead() {
@@ -71,8 +75,8 @@ DirectoryReadAhead::~DirectoryReadAhead() {
         shutdown_ = true;
     }
     work_.notify_all();
-    for (std::thread& t : threads_)
-        t.join();
+    for (platform::OwnedThread& reader : threads_)
+        reader.Join();
 }
 
 void DirectoryReadAhead::Start(const std::string& root) {
@@ -143,6 +147,10 @@ void DirectoryReadAhead::Reader() {
 }
 
 void DirectoryReadAhead::Discard(DirectoryListing&& listing) {
+    if (threads_.empty()) {
+        DirectoryListing done = std::move(listing);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         discarded_.push_back(std::move(listing));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/directory_search.h"
+#include "platform/thread.h"
 
 namespace qob {
 
@@ -104,7 +105,7 @@ private:
     std::vector<DirectoryListing> discarded_;
     size_t readAhead_ = 0; // directories read or being read that the walk has not taken
     bool shutdown_ = false;
-    std::vector<std::thread> threads_;
+    std::vector<platform::OwnedThread> threads_;
 };
 
 } // namespace qob

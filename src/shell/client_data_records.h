@@ -111,6 +111,24 @@ struct MemoryOverviewSettings {
     std::int32_t updateInterval = 0; // milliseconds
 };
 
+// The page set up for a printer under Setup: paper, orientation, margins and the job options
+// the printer's own dialog offers. Kept by the printer dialog and handed to every job it starts.
+struct PrintPageSetup {
+    bool set = false;        // nothing chosen: the printer's defaults
+    std::string printerName; // the queue it was chosen for
+    std::string pageSizeId;  // the paper's name ("A4", "Letter"), empty for a custom size
+    double widthMm = 0;      // paper size, portrait
+    double heightMm = 0;
+    bool landscape = false;
+    double marginLeftMm = -1; // margins; -1: the printer's own
+    double marginTopMm = -1;
+    double marginRightMm = -1;
+    double marginBottomMm = -1;
+    std::int32_t duplex = 0; // 0 none, 1 long side, 2 short side
+    std::int32_t colour = 1; // 1 colour, 0 greyscale
+    friend bool operator==(const PrintPageSetup&, const PrintPageSetup&) = default;
+};
+
 // Printer, font, heading and margins (dialog 125). The queue and device lists are enumerated
 // by the printer setup while its dialog is open.
 struct PrintSettings {
@@ -131,6 +149,8 @@ struct PrintSettings {
     std::int32_t useFaceName = 0;
     std::int32_t fontDialogOpen = 0;
     FontAttrs fontAttrs;
+    PrintPageSetup pageSetup; // the result of Setup, used by the jobs the dialog starts
+    std::string pdfFileName;  // host path the PDF file queue writes; empty: the default one
 };
 
 // The duplicate-file search (dialog 126).

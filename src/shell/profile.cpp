@@ -1,5 +1,7 @@
-// The profile file: loading with damage recovery, atomic saving, and the file's location.
+// The profile file: loading with damage recovery, saving whole, and the file's location.
 #include "shell/profile.h"
+
+#include "platform/whole_file_write.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,6 +16,9 @@ namespace {
 
 // Larger files are no settings file of ours; reading them would only cost time and memory.
 constexpr off_t kMaxProfileFileSize = 64 * 1024 * 1024;
+
+// Damaged copies kept beside the profile at most; beyond them the damaged file stays as it is.
+constexpr int kMaxDamagedCopies = 999;
 
 enum class ReadOutcome { Read, Missing, Failed };
 
@@ -82,38 +87,6 @@ bool ReadProfileFile(const std::string& path, ProfileBytes& bytes) {
     return ReadWholeFile(path, bytes) == ReadOutcome::Read;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string pattern = path + ".XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
-    mode_t mode = 0644;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    bool ok = ::fchmod(fd, mode) == 0;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(pattern.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
 std::unique_ptr<Profile> Profile::InMemory() {
     return std::unique_ptr<Profile>(new Profile());
 }
@@ -147,9 +120,24 @@ std::unique_ptr<Profile> Profile::Open(const std::string& path, ProfileOpenResul
         return profile;
     }
     r.status = ProfileStatus::Damaged;
-    std::string aside = target + ".damaged";
-    if (WriteFileAtomically(aside, bytes)) {
-        r.damagedCopyPath = aside;
+    // Every damaged file is kept, none overwritten by the next: QOB.INI.damaged, then
+    // QOB.INI.damaged.2, .3 and on. The copy is as private as the file was.
+    platform::WholeFileWriteOptions aside;
+    aside.mustBeNew = true;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) aside.newFileMode = st.st_mode & 0666;
+    for (int copy = 1; copy <= kMaxDamagedCopies; ++copy) {
+        std::string name = target + ".damaged";
+        if (copy > 1) name += "." + std::to_string(copy);
+        const platform::ReturnCode rc =
+            platform::WriteWholeFile(name, bytes.data(), bytes.size(), aside);
+        if (rc == platform::NO_ERROR) {
+            r.damagedCopyPath = name;
+            break;
+        }
+        if (rc != platform::ERROR_FILE_EXISTS) break;
+    }
+    if (!r.damagedCopyPath.empty()) {
         profile->SaveLocked(); // the repaired profile replaces the damaged one
     } else {
         // Without a copy of the damaged file, leave it untouched on disk.
@@ -222,7 +210,8 @@ bool Profile::ChangedLocked() {
 
 bool Profile::SaveLocked() {
     if (path_.empty()) return true;
-    return WriteFileAtomically(path_, BuildProfileImage(store_));
+    const ProfileBytes image = BuildProfileImage(store_);
+    return platform::WriteWholeFile(path_, image.data(), image.size()) == platform::NO_ERROR;
 }
 
 Profile::WriteBatch::WriteBatch(Profile& profile) : profile_(profile) {

@@ -26,7 +26,8 @@ enum class ProfileStatus {
 struct ProfileOpenResult {
     ProfileStatus status = ProfileStatus::Opened;
     std::string path;            // the file opened (where a link pointed)
-    std::string damagedCopyPath; // where a damaged file was kept aside (empty when it could not be)
+    std::string damagedCopyPath; // where the damaged file was kept aside (empty when it could not
+                                 // be): QOB.INI.damaged, or QOB.INI.damaged.N beside earlier copies
 };
 
 class Profile {
@@ -78,10 +79,6 @@ private:
 
 // Reads a whole profile file (a regular file of sane size) without changing anything.
 bool ReadProfileFile(const std::string& path, ProfileBytes& bytes);
-
-// Writes `bytes` to `path` through a temporary file in the same directory renamed over it, so a
-// crash leaves either the old or the new file. Keeps the permissions of a file it replaces.
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The message the user is shown once when the profile file was found damaged.
 std::string ProfileDamageMessage(const std::string& profilePath, const ProfileOpenResult& result);

@@ -109,6 +109,99 @@ bool ProfileStore::RemoveApp(std::string_view app) {
     return true;
 }
 
+namespace {
+
+// Reads the application records from appAt on into the store. Records already read end the
+// chain; anything that cannot be read marks the image damaged.
+class ImageReader {
+public:
+    ImageReader(std::span<const std::uint8_t> b, ProfileParseResult& result)
+        : b_(b), limit_(b.size()), result_(result) {}
+
+    void ReadApplications(std::uint32_t appAt) {
+        while (appAt != 0) {
+            if (appAt < kHeaderSize || !Fits(appAt, kAppRecordSize, limit_)) {
+                result_.damaged = true;
+                return;
+            }
+            if (!seenApps_.insert(appAt).second) {
+                // A loop, or (when salvaging) the rest of a chain read before.
+                if (!salvaging_) result_.damaged = true;
+                return;
+            }
+            const std::uint32_t nextApp = Get32(b_, appAt);
+            std::optional<std::string> appName =
+                ReadName(b_, limit_, Get32(b_, appAt + 16), Get16(b_, appAt + 12));
+            if (!appName)
+                result_.damaged = true;
+            else
+                ReadKeys(*appName, Get32(b_, appAt + 4));
+            appAt = nextApp;
+        }
+    }
+
+    // After damage: every application record that can still be found and was not reached.
+    void Salvage() {
+        salvaging_ = true;
+        for (std::size_t at = kHeaderSize; at + kAppRecordSize <= limit_; ++at)
+            if (!seenApps_.count(static_cast<std::uint32_t>(at)) && LooksLikeApplication(at))
+                ReadApplications(static_cast<std::uint32_t>(at));
+    }
+
+private:
+    void ReadKeys(const std::string& appName, std::uint32_t keyAt) {
+        while (keyAt != 0) {
+            if (keyAt < kHeaderSize || !Fits(keyAt, kKeyRecordSize, limit_) ||
+                !seenKeys_.insert(keyAt).second) {
+                result_.damaged = true;
+                return;
+            }
+            const std::uint32_t nextKey = Get32(b_, keyAt);
+            std::optional<std::string> keyName =
+                ReadName(b_, limit_, Get32(b_, keyAt + 12), Get16(b_, keyAt + 8));
+            const std::uint16_t valueLength = Get16(b_, keyAt + 16);
+            const std::uint32_t valueAt = Get32(b_, keyAt + 20);
+            if (!keyName || (valueLength != 0 && !Fits(valueAt, valueLength, limit_))) {
+                result_.damaged = true;
+            } else if (!result_.store.Find(appName, *keyName)) {
+                std::span<const std::uint8_t> value;
+                if (valueLength != 0) value = b_.subspan(valueAt, valueLength);
+                if (!result_.store.Set(appName, *keyName, value)) result_.damaged = true;
+            }
+            keyAt = nextKey;
+        }
+    }
+
+    bool LinkFits(std::uint32_t offset, std::size_t size) const {
+        return offset == 0 || (offset >= kHeaderSize && Fits(offset, size, limit_));
+    }
+
+    // An application record as the writers leave it: links that lead into the file, the
+    // reserved word zero, the name length given twice alike, and a name of printable
+    // characters that ends with its NUL exactly there.
+    bool LooksLikeApplication(std::size_t at) const {
+        const std::uint16_t length = Get16(b_, at + 12);
+        const std::uint32_t nameAt = Get32(b_, at + 16);
+        if (Get32(b_, at + 8) != 0 || length < 2 || Get16(b_, at + 14) != length ||
+            !Fits(nameAt, length, limit_) || !LinkFits(Get32(b_, at), kAppRecordSize) ||
+            !LinkFits(Get32(b_, at + 4), kKeyRecordSize))
+            return false;
+        if (b_[nameAt + length - 1] != 0) return false;
+        for (std::size_t i = 0; i + 1 < length; ++i)
+            if (b_[nameAt + i] < 0x20) return false;
+        return true;
+    }
+
+    std::span<const std::uint8_t> b_;
+    std::size_t limit_;
+    ProfileParseResult& result_;
+    std::unordered_set<std::uint32_t> seenApps_;
+    std::unordered_set<std::uint32_t> seenKeys_;
+    bool salvaging_ = false;
+};
+
+} // namespace
+
 ProfileParseResult ParseProfileImage(std::span<const std::uint8_t> b) {
     ProfileParseResult result;
     if (b.empty()) return result;
@@ -118,49 +211,20 @@ ProfileParseResult ParseProfileImage(std::span<const std::uint8_t> b) {
     }
     // A header that claims more bytes than there are means the file was cut short; what lies
     // within the real size is still read.
-    std::size_t limit = b.size();
-    if (Get32(b, 8) > limit) result.damaged = true;
+    if (Get32(b, 8) > b.size()) result.damaged = true;
 
-    std::unordered_set<std::uint32_t> seenApps;
-    std::unordered_set<std::uint32_t> seenKeys;
+    ImageReader reader(b, result);
     std::uint32_t appAt = Get32(b, 4);
-    if (appAt == limit) appAt = 0; // an empty profile may point at its own end
-    while (appAt != 0) {
-        if (appAt < kHeaderSize || !Fits(appAt, kAppRecordSize, limit) ||
-            !seenApps.insert(appAt).second) {
-            result.damaged = true;
-            break;
-        }
-        std::uint32_t nextApp = Get32(b, appAt);
-        std::uint32_t keyAt = Get32(b, appAt + 4);
-        std::optional<std::string> appName =
-            ReadName(b, limit, Get32(b, appAt + 16), Get16(b, appAt + 12));
-        if (!appName) {
-            result.damaged = true;
-            appAt = nextApp;
-            continue;
-        }
-        while (keyAt != 0) {
-            if (keyAt < kHeaderSize || !Fits(keyAt, kKeyRecordSize, limit) ||
-                !seenKeys.insert(keyAt).second) {
-                result.damaged = true;
-                break;
-            }
-            std::uint32_t nextKey = Get32(b, keyAt);
-            std::optional<std::string> keyName =
-                ReadName(b, limit, Get32(b, keyAt + 12), Get16(b, keyAt + 8));
-            std::uint16_t valueLength = Get16(b, keyAt + 16);
-            std::uint32_t valueAt = Get32(b, keyAt + 20);
-            if (!keyName || (valueLength != 0 && !Fits(valueAt, valueLength, limit))) {
-                result.damaged = true;
-            } else if (!result.store.Find(*appName, *keyName)) {
-                std::span<const std::uint8_t> value;
-                if (valueLength != 0) value = b.subspan(valueAt, valueLength);
-                if (!result.store.Set(*appName, *keyName, value)) result.damaged = true;
-            }
-            keyAt = nextKey;
-        }
-        appAt = nextApp;
+    if (appAt == b.size()) appAt = 0; // an empty profile may point at its own end
+    reader.ReadApplications(appAt);
+    // A broken link (in the header or between applications) need not lose the records behind
+    // it: they are looked for.
+    if (result.damaged) {
+        reader.Salvage();
+    } else if (result.store.Empty() && b.size() > kHeaderSize) {
+        // A header that names no application in front of records: its link was lost.
+        reader.Salvage();
+        result.damaged = !result.store.Empty();
     }
     return result;
 }

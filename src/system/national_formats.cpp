@@ -38,33 +38,59 @@ const char* EnvironmentTimeLocale() {
 NationalSettings HostSettings() {
     const char* name = EnvironmentTimeLocale();
     if (IsNeutralLocale(name)) return {};
-    locale_t locale = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(0));
+    locale_t locale = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(0));
     if (locale == static_cast<locale_t>(0)) return {};
-    NationalSettings settings =
-        NationalSettingsFromFormats(nl_langinfo_l(D_FMT, locale), nl_langinfo_l(T_FMT, locale));
+    // Whether every byte of the formats is a character of its own in the locale's encoding.
+    const locale_t previous = uselocale(locale);
+    const bool singleByte = MB_CUR_MAX == 1;
+    uselocale(previous);
+    NationalSettings settings = NationalSettingsFromFormats(
+        nl_langinfo_l(D_FMT, locale), nl_langinfo_l(T_FMT, locale), singleByte);
     freelocale(locale);
     return settings;
 }
 
 } // namespace
 
+namespace {
+
+// A separator is one byte of the format; a byte that only begins a character of several bytes
+// (as in "%Y年%m月%d日") would stand alone in every date line, so it is no separator.
+bool WholeCharacter(char c, bool singleByteCharacters) {
+    return c != 0 && (singleByteCharacters || static_cast<unsigned char>(c) < 0x80);
+}
+
+// Skips a conversion's flags and modifiers ("%-d", "%Ey", "%OH") from just after its "%".
+size_t ConversionLetter(std::string_view format, size_t k) {
+    while (k < format.size() &&
+           (format[k] == 'E' || format[k] == 'O' || format[k] == '-' || format[k] == '_' ||
+            format[k] == '0' || format[k] == '^' || format[k] == '#'))
+        ++k;
+    return k;
+}
+
+} // namespace
+
 NationalSettings NationalSettingsFromFormats(std::string_view dateFormat,
-                                             std::string_view timeFormat) {
+                                             std::string_view timeFormat,
+                                             bool singleByteCharacters) {
     NationalSettings settings;
     if (dateFormat == "%F") dateFormat = "%Y-%m-%d";
     if (dateFormat == "%D") dateFormat = "%m/%d/%y";
     // The order of the day, month and year conversions, and the first literal between them.
     std::string order;
     char separator = 0;
+    bool separatorSeen = false;
     for (size_t k = 0; k < dateFormat.size(); ++k) {
         if (dateFormat[k] != '%') {
-            if (!order.empty() && separator == 0) separator = dateFormat[k];
+            if (!order.empty() && !separatorSeen) {
+                separatorSeen = true;
+                separator =
+                    WholeCharacter(dateFormat[k], singleByteCharacters) ? dateFormat[k] : '.';
+            }
             continue;
         }
-        ++k;
-        while (k < dateFormat.size() && (dateFormat[k] == 'E' || dateFormat[k] == 'O' ||
-                                         dateFormat[k] == '-' || dateFormat[k] == '_'))
-            ++k;
+        k = ConversionLetter(dateFormat, k + 1);
         if (k >= dateFormat.size()) break;
         char c = dateFormat[k];
         if (c == 'd' || c == 'e') order += 'd';
@@ -87,12 +113,15 @@ NationalSettings NationalSettingsFromFormats(std::string_view dateFormat,
                                timeFormat.find("%p") == std::string_view::npos
                            ? 1
                            : 0;
+    // The byte right after the first conversion.
     char timeSeparator = ':';
-    for (size_t k = 0; k + 2 < timeFormat.size(); ++k) {
-        if (timeFormat[k] == '%' && timeFormat[k + 2] != '%') {
-            timeSeparator = timeFormat[k + 2];
-            break;
-        }
+    for (size_t k = 0; k < timeFormat.size(); ++k) {
+        if (timeFormat[k] != '%') continue;
+        k = ConversionLetter(timeFormat, k + 1);
+        if (k + 1 < timeFormat.size() && timeFormat[k + 1] != '%' &&
+            WholeCharacter(timeFormat[k + 1], singleByteCharacters))
+            timeSeparator = timeFormat[k + 1];
+        break;
     }
     settings.timeSeparator = timeSeparator;
     return settings;

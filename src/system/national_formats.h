@@ -18,9 +18,12 @@ struct NationalSettings {
 };
 
 // The settings a locale's date and time formats (nl_langinfo D_FMT and T_FMT) stand for. An
-// empty or white-space date separator reads as "/".
+// empty or white-space date separator reads as "/". A separator is taken only when it is a
+// character of one byte (any byte when singleByteCharacters, else ASCII); one that is part of
+// a longer character gives the default "." or ":".
 NationalSettings NationalSettingsFromFormats(std::string_view dateFormat,
-                                             std::string_view timeFormat);
+                                             std::string_view timeFormat,
+                                             bool singleByteCharacters = false);
 
 // Reads the settings from the host locale (the environment's LC_TIME; the "C" locale in any
 // encoding and "POSIX" have no national settings and give the defaults), or from the override, and

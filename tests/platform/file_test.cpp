@@ -1,5 +1,5 @@
 // Files and names: open modes and their refusals, reading and writing, sizes, deletion,
-// directories, renaming, attributes and whole-file replacement.
+// directories, renaming and attributes.
 #include "platform/file.h"
 
 #include "platform/current_directory.h"
@@ -7,7 +7,6 @@
 #include "platform/file_status.h"
 #include "platform/support/temp_tree.h"
 
-#include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -157,30 +156,6 @@ TEST_F(FileTest, AttributesAndPathInformation) {
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec); // dates are kept
     EXPECT_EQ(SetPathAttributes("D:\\Dir\\none", FILE_NORMAL), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(SetPathAttributes("D:\\Dir\\Text.txt", 0x100), ERROR_INVALID_PARAMETER);
-}
-
-TEST_F(FileTest, ReplacingContentsIsWholeAndKeepsPermissionsAndLinks) {
-    chmod(tree.Path("Dir/Text.txt").c_str(), 0640);
-    tree.MakeLink("Dir/alias", "Text.txt");
-    ASSERT_EQ(ReplaceFileContents("D:\\DIR\\ALIAS", "new text", 8), NO_ERROR);
-    EXPECT_EQ(Contents("Dir/Text.txt"), "new text");
-    struct stat st {};
-    ASSERT_EQ(lstat(tree.Path("Dir/alias").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    ASSERT_EQ(stat(tree.Path("Dir/Text.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-
-    EXPECT_EQ(ReplaceFileContents("D:\\Dir\\ro.txt", "x", 1), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(Contents("Dir/ro.txt"), "keep");
-    EXPECT_EQ(ReplaceFileContents("D:\\Dir\\pipe", "x", 1), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(ReplaceFileContents("D:\\Dir\\none", "x", 1), ERROR_OPEN_FAILED);
-    // No temporary file is left behind.
-    int count = 0;
-    DIR* dir = opendir(tree.Path("Dir").c_str());
-    while (dirent* entry = readdir(dir))
-        count += std::string(entry->d_name).starts_with(".qob");
-    closedir(dir);
-    EXPECT_EQ(count, 0);
 }
 
 } // namespace

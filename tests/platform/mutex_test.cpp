@@ -1,9 +1,11 @@
-// Mutexes and the request protocol under contention, with short waits.
+// Mutexes and the request protocol under contention, with short waits and no timing.
 #include "platform/mutex.h"
 
+#include "platform/scoped_seam.h"
 #include "platform/thread.h"
 
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -11,14 +13,13 @@
 namespace qob::platform {
 namespace {
 
+// Short waits of the protocol while a test runs (a request that times out still takes its
+// whole wait, so the waits are kept short; no test depends on how long they are).
 class MutexTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved = GetRequestTimings();
-        SetRequestTimings({std::chrono::milliseconds(20), std::chrono::milliseconds(5)});
-    }
-    void TearDown() override { SetRequestTimings(saved); }
-    RequestTimings saved;
+    const ScopeExit shortWaits =
+        InstallSeam(SetRequestTimings,
+                    RequestTimings{std::chrono::milliseconds(2), std::chrono::milliseconds(0)});
 };
 
 TEST_F(MutexTest, RequestsTimeOutAndOnlyTheOwnerReleases) {
@@ -41,32 +42,34 @@ TEST_F(MutexTest, RequestsTimeOutAndOnlyTheOwnerReleases) {
 
 TEST_F(MutexTest, ProtocolRetriesAfterTimeoutsUntilTheHolderLetsGo) {
     Mutex mutex;
-    std::atomic<bool> held{false};
     ASSERT_EQ(mutex.Request(SEM_INDEFINITE_WAIT), NO_ERROR);
-    held = true;
-    std::uint32_t attempts = 0;
+    std::atomic<bool> held{true};
     std::atomic<bool> wrongly{false};
+    std::uint32_t attempts = 0;
+    std::promise<void> timedOutTwice;
     std::thread waiter([&] {
-        MutexLock lock(mutex);
-        EXPECT_TRUE(lock.Owns());
+        const ReturnCode rc = RequestMutex(mutex, &attempts, [&](std::uint32_t tries) {
+            if (tries == 2) timedOutTwice.set_value();
+        });
+        EXPECT_EQ(rc, NO_ERROR);
         wrongly = held.load();
+        if (rc == NO_ERROR) mutex.Release();
     });
-    // Hold long enough for several 20 ms requests to time out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The holder lets go only after the waiter's requests have timed out twice.
+    timedOutTwice.get_future().wait();
     held = false;
-    ASSERT_EQ(mutex.Release(), NO_ERROR);
+    EXPECT_EQ(mutex.Release(), NO_ERROR);
     waiter.join();
     EXPECT_FALSE(wrongly);
+    EXPECT_GE(attempts, 3u);
 
-    ASSERT_EQ(mutex.Request(SEM_INDEFINITE_WAIT), NO_ERROR);
-    std::thread counter([&] {
-        EXPECT_EQ(RequestMutex(mutex, &attempts), NO_ERROR);
-        mutex.Release();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    mutex.Release();
-    counter.join();
-    EXPECT_GE(attempts, 2u);
+    // A lock for a scope releases what it holds, and only that.
+    {
+        MutexLock lock(mutex);
+        EXPECT_TRUE(lock.Owns());
+        EXPECT_TRUE(mutex.IsOwnedByCaller());
+    }
+    EXPECT_FALSE(mutex.IsOwnedByCaller());
 }
 
 TEST_F(MutexTest, ExcludesManyThreads) {

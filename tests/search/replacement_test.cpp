@@ -2,10 +2,14 @@
 #include "search/replacement.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "platform/scoped_seam.h"
+#include "platform/whole_file_write.h"
 #include "support/content_fixture.h"
 
 namespace qob {
@@ -133,12 +137,16 @@ TEST(Replacement, WriteFailureLeavesTheFileByteIdentical) {
     getrlimit(RLIMIT_FSIZE, &old);
     struct rlimit small = old;
     small.rlim_cur = before.size();
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const ContentJob job = f.Job("W.TXT");
-    SearchFile(f.env, job);
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    {
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        const ScopeExit restore([&] {
+            setrlimit(RLIMIT_FSIZE, &old);
+            signal(SIGXFSZ, oldHandler);
+        });
+        const ContentJob job = f.Job("W.TXT");
+        SearchFile(f.env, job);
+    }
     EXPECT_EQ(f.ReadBack("W.TXT"), before);
     const auto texts = f.messages.Texts();
     ASSERT_FALSE(texts.empty());
@@ -188,21 +196,90 @@ namespace qob {
 namespace {
 
 TEST(Replacement, DirectoryWithoutRoomForANewFileIsWrittenInPlace) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    testing::ContentFixture f;
-    testing::StringOptions o;
-    o.replace = "new";
-    f.SetString(0, "old", o);
-    f.Prepare();
-    f.WriteFile("D.TXT", "old and old");
-    const auto dir = std::filesystem::path(f.HostPath("D.TXT")).parent_path();
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-    const ContentJob job = f.Job("D.TXT");
-    SearchFile(f.env, job);
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-    EXPECT_EQ(f.ReadBack("D.TXT"), "new and old");
+    // The host's own refusal where permissions bind the user, else the same answer through
+    // the write's seam.
+    for (const bool realPermissions : {true, false}) {
+        if (realPermissions && geteuid() == 0) continue;
+        SCOPED_TRACE(realPermissions ? "directory without write permission" : "refusal by seam");
+        testing::ContentFixture f;
+        testing::StringOptions o;
+        o.replace = "new";
+        f.SetString(0, "old", o);
+        f.Prepare();
+        f.WriteFile("D.TXT", "old and old");
+        const auto dir = std::filesystem::path(f.HostPath("D.TXT")).parent_path();
+        const auto guard = InstallSeam(
+            platform::SetWriteStepHook, [&](platform::WriteStep step, const std::string&) {
+                return !realPermissions && step == platform::WriteStep::CreateTemporary
+                           ? platform::ERROR_ACCESS_DENIED
+                           : platform::NO_ERROR;
+            });
+        if (realPermissions)
+            std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+        const ScopeExit writable([&] {
+            std::filesystem::permissions(dir, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        });
+        const ContentJob job = f.Job("D.TXT");
+        SearchFile(f.env, job);
+        EXPECT_EQ(f.ReadBack("D.TXT"), "new and old");
+    }
+}
+
+// Answers the per-file question after another program has saved the file meanwhile.
+class SavingWhileAsked : public MessageService {
+public:
+    explicit SavingWhileAsked(std::function<void()> save) : save_(std::move(save)) {}
+    MessageButton Show(const MessageBox& box) override {
+        if (box.buttons == MessageButtons::YesNoCancel) {
+            save_();
+            recorded.Show(box);
+            return MessageButton::Yes;
+        }
+        return recorded.Show(box);
+    }
+    void Beep(int frequencyHz, int durationMs) override { recorded.Beep(frequencyHz, durationMs); }
+    RecordingMessageService recorded;
+
+private:
+    std::function<void()> save_;
+};
+
+TEST(Replacement, AFileSavedWhileTheQuestionWasOpenIsNotReplaced) {
+    struct Case {
+        const char* what;
+        bool swapped; // an editor's save (a new file renamed over it), else a change in place
+    };
+    for (const Case& c : {Case{"saved as a new file", true}, Case{"written where it is", false}}) {
+        SCOPED_TRACE(c.what);
+        testing::ContentFixture f;
+        f.options.WarnOnReplaceStrings = 1;
+        f.SetString(0, "old", Replace("new", false));
+        f.Prepare();
+        SavingWhileAsked asked([&] {
+            if (c.swapped) {
+                f.WriteFile("E.TXT.saved", "the editor's old text");
+                std::filesystem::rename(f.HostPath("E.TXT.saved"), f.HostPath("E.TXT"));
+            } else {
+                std::ofstream(f.HostPath("E.TXT"), std::ios::app) << " and more";
+            }
+        });
+        f.env.Messages = &asked;
+        const auto lines = f.SearchFileText("E.TXT", "old text");
+        EXPECT_EQ(f.ReadBack("E.TXT"), c.swapped ? "the editor's old text" : "old text and more");
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[2], "     new !!! NOT REPLACED !!!");
+        const auto texts = asked.recorded.Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[1], "Can't replace the strings in file Q:\\E.TXT: \nthe file was changed "
+                            "after it was read. It has been left as it is.");
+        size_t files = 0; // nothing left behind beside the file
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(f.HostPath("E.TXT")).parent_path()))
+            ++files;
+        EXPECT_EQ(files, 1u);
+    }
 }
 
 } // namespace

@@ -222,8 +222,8 @@ FoundNode Node(std::string name, uint32_t size, uint16_t date = 0, uint16_t time
     FoundNode node;
     node.LineText = std::move(name);
     node.NodeSize = size;
-    node.NodeDates[0] = date;
-    node.NodeDates[1] = time;
+    node.NodeDates.fdateLastWrite = date;
+    node.NodeDates.ftimeLastWrite = time;
     return node;
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -147,8 +149,11 @@ TEST(Scheduler, MemoryBudget) {
     std::atomic<uint32_t> memoryWhileEmptyRuns{0};
     probe.Attach(f);
     auto show = f.env.ShowCurrentFile;
+    // Set between the drives, while no file runs.
+    std::function<void(std::string_view)> gate;
     f.env.ShowCurrentFile = [&](std::string_view name) {
         if (name == "Q:\\EMPTY.TXT") memoryWhileEmptyRuns = f.run.MemoryInUseKB.load();
+        if (gate) gate(name);
         show(name);
     };
     f.WriteFile("EMPTY.TXT", "");
@@ -165,12 +170,29 @@ TEST(Scheduler, MemoryBudget) {
         scheduler.ScheduleFile(JobOf(f, name, 2048));
     scheduler.WaitForDrive();
     EXPECT_EQ(probe.peakInside.load(), 1u);
-    // ... unless they are below FileSizeLimit, which bypasses the budget (not the thread limit).
+    // ... unless they are below FileSizeLimit, which bypasses the budget (not the thread limit):
+    // the first file is held until a second one has started beside it (started and not
+    // finished, as the scheduler counts them; on one core they still take turns on the worker).
+    // Without the bypass the second would wait for the first: the hold gives up only after a
+    // long while, and the test fails.
     f.options.FileSizeLimit = 4096;
     probe.peakInside = 0;
+    std::atomic<bool> together{false};
+    const std::string first = "Q:\\" + names[0];
+    gate = [&](std::string_view name) {
+        if (name != first) return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (f.run.ThreadsStarted.load() - f.run.ThreadsFinished.load() < 2 &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        together = f.run.ThreadsStarted.load() - f.run.ThreadsFinished.load() >= 2;
+    };
     for (const auto& name : names)
         scheduler.ScheduleFile(JobOf(f, name, 2048));
     scheduler.WaitForDrive();
+    gate = nullptr;
+    EXPECT_TRUE(together.load());
+    EXPECT_GE(scheduler.PeakRunning(), 2u);
     EXPECT_GE(probe.peakInside.load(), 1u);
     EXPECT_LE(probe.peakInside.load(), 8u);
     // A file bigger than the whole budget runs when nothing else runs.

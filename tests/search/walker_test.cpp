@@ -193,6 +193,24 @@ TEST_F(TreeWalk, EnvironmentDirectories) {
     EXPECT_EQ(messages.Texts(), boxes);
 }
 
+TEST_F(TreeWalk, EnvironmentDirectoryThatCannotBeRead) {
+    // "D:sub" is read relative to the drive's current directory, which the walk has just made
+    // D:\sub itself: there is no D:\sub\sub to read.
+    setenv("QOB_TEST_PATH", "D:sub;E:\\", 1);
+    setup.inputs.Environment = 1;
+    setup.inputs.EnvName = "QOB_TEST_PATH";
+    setup.working.VerboseSearchResults = 1;
+    Lines counts;
+    for (const std::string& line : Run())
+        if (line.find(" found on ") != std::string::npos) counts.push_back(line);
+    unsetenv("QOB_TEST_PATH");
+    EXPECT_EQ(counts,
+              (Lines{"       0 Files found on Path D:sub", "       2 Files found on Path E:\\"}));
+    EXPECT_EQ(messages.Texts(),
+              Lines{"Path D:SUB\\ in environment QOB_TEST_PATH doesn't exist! \nDosFindNext "
+                    "error=3"});
+}
+
 TEST_F(TreeWalk, EnvironmentLookUpAndMissingVariable) {
     setenv("QOB_TEST_PATH", (Host("d") + ":" + Host("e")).c_str(), 1);
     SearchServices services = setup.Services();

@@ -178,11 +178,28 @@ TEST(ProfileFormat, DamagedImagesKeepWhatCanBeRead) {
     const std::vector<DamageCase> cases = {
         {"wrong signature", [](Bytes& b) { b[1] = 0x00; }, {}},
         {"too short for a header", [](Bytes& b) { b.resize(12); }, {}},
-        {"first application inside the header", [](Bytes& b) { Put32(b, 4, 5); }, {}},
-        {"first application past the end", [](Bytes& b) { Put32(b, 4, 5000); }, {}},
+        // A broken link loses nothing behind it that is intact: the records are looked for.
+        {"first application inside the header",
+         [](Bytes& b) { Put32(b, 4, 5); },
+         {"PM_Test/Colour", "PM_Test/Bytes", "QOB.0/Empty"}},
+        {"first application past the end",
+         [](Bytes& b) { Put32(b, 4, 5000); },
+         {"PM_Test/Colour", "PM_Test/Bytes", "QOB.0/Empty"}},
+        {"no first application in front of the records",
+         [](Bytes& b) { Put32(b, 4, 0); },
+         {"PM_Test/Colour", "PM_Test/Bytes", "QOB.0/Empty"}},
+        {"next application inside the header",
+         [](Bytes& b) { Put32(b, kApp1, 3); },
+         {"PM_Test/Colour", "PM_Test/Bytes", "QOB.0/Empty"}},
         {"application list points back at itself",
          [](Bytes& b) { Put32(b, kApp1, kApp1); },
-         {"PM_Test/Colour", "PM_Test/Bytes"}},
+         {"PM_Test/Colour", "PM_Test/Bytes", "QOB.0/Empty"}},
+        {"first application inside the header and its name damaged",
+         [](Bytes& b) {
+             Put32(b, 4, 5);
+             Put16(b, kApp1 + 12, 0xFFFF);
+         },
+         {"QOB.0/Empty"}},
         {"key list loops",
          [](Bytes& b) { Put32(b, kKey2, kKey1); },
          {"PM_Test/Colour", "PM_Test/Bytes", "QOB.0/Empty"}},

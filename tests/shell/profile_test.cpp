@@ -83,6 +83,27 @@ TEST(Profile, DamagedFileIsKeptAsideAndReportedOnce) {
     auto next = Profile::Open(path, &result); // the repaired file opens without complaint
     EXPECT_EQ(result.status, ProfileStatus::Opened);
     EXPECT_TRUE(next->Query("QOB.0", "SearchText"));
+    next.reset();
+
+    // Damaged again, and again: every damaged file is kept, none overwritten, as private as
+    // the file was.
+    ::chmod(path.c_str(), 0600);
+    for (const char* copy : {".damaged.2", ".damaged.3"}) {
+        SCOPED_TRACE(copy);
+        Bytes again = ReadBytes(path);
+        again[1] = 0; // the signature
+        WriteBytes(path, again);
+        EXPECT_EQ(Profile::Open(path, &result)->Query("QOB.0", "SearchText"), std::nullopt);
+        EXPECT_EQ(result.status, ProfileStatus::Damaged);
+        EXPECT_EQ(result.damagedCopyPath, path + copy);
+        EXPECT_EQ(ReadBytes(path + copy), again);
+        struct stat st {};
+        ASSERT_EQ(::stat((path + copy).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    EXPECT_EQ(ReadBytes(path + ".damaged"), damaged);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"QOB.INI", "QOB.INI.damaged",
+                                                     "QOB.INI.damaged.2", "QOB.INI.damaged.3"}));
 }
 
 TEST(Profile, UnreadableFileIsNeverOverwritten) {

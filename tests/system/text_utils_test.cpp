@@ -97,6 +97,32 @@ TEST(National, SettingsFromLocaleFormats) {
     }
 }
 
+TEST(National, SeparatorsThatAreNoWholeCharacterOfOneByteGiveTheDefaults) {
+    struct Case {
+        const char* what;
+        const char* date;
+        const char* time;
+        bool singleByte; // every byte is a character in the locale's encoding
+        char dateSep, timeSep;
+    } cases[] = {
+        // ja_JP.UTF-8 and ja_JP.eucJP: "%Y年%m月%d日", "%H時%M分%S秒"
+        {"UTF-8", "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5",
+         "%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92", false, '.', ':'},
+        {"EUC-JP", "%Y\xC7\xAF%m\xB7\xEE%d\xC6\xFC", "%H\xBB\xFE%M\xCA\xAC%S\xC9\xC3", false, '.',
+         ':'},
+        {"a single-byte encoding", "%Y\xB7%m\xB7%d", "%H\xB7%M", true, '\xB7', '\xB7'},
+        {"ASCII in a multi-byte encoding", "%Y-%m-%d", "%H:%M:%S", false, '-', ':'},
+        {"modifiers before the conversion", "%Ey/%m/%d", "%OH.%OM.%OS", false, '/', '.'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NationalSettings s = NationalSettingsFromFormats(c.date, c.time, c.singleByte);
+        EXPECT_EQ(s.dateOrder, 2);
+        EXPECT_EQ(s.dateSeparator, c.dateSep);
+        EXPECT_EQ(s.timeSeparator, c.timeSep);
+    }
+}
+
 TEST(National, LocalesWithoutNationalSettingsGiveTheDefaults) {
     for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
         setenv("LC_ALL", locale, 1);

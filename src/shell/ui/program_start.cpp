@@ -13,8 +13,9 @@
 #include "platform/drive_table.h"
 #include "platform/file.h"
 #include "platform/instance_lock.h"
-#include "search/content_search_hooks.h"
+#include "search/content_search_sinks.h"
 #include "search/search_services.h"
+#include "search/search_threads.h"
 #include "shell/client_data.h"
 #include "shell/profile_process.h"
 #include "shell/settings_readers.h"
@@ -22,7 +23,6 @@
 #include "shell/startup.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/main_search_window.h"
-#include "shell/ui/search_threads.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
 
@@ -131,15 +131,28 @@ int RunProgram(int argc, char* argv[]) {
         // The frame and the client are made before the search threads that talk to them.
         std::unique_ptr<MainFrame> frame;
         std::unique_ptr<MainSearchWindow> searchWindow;
-        ContentSearchHooks hooks(&SharedSearchMutexes());
+        ContentSearchSinks content(&SharedSearchMutexes());
         std::unique_ptr<SearchThreads> threads;
         engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
-        engine.workerAlive = [&] { return threads && threads->Alive(); };
+        engine.stopSearch = [&] { threads->RequestStop(); };
+        engine.joinSearch = [&] { threads->Join(); };
+        engine.windows = &WindowServicesOfWindows();
         frame = std::make_unique<MainFrame>(engine);
         searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
-        threads = std::make_unique<SearchThreads>(engine, WindowMessages(), *searchWindow, hooks);
+        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content] {
+            MainWindowEngine& e = engine;
+            SearchServices s{
+                e.inputs,  e.text,     e.extOptions, e.patterns, e.attributes,     e.meta,
+                e.working, e.extremes, e.run,        *e.results, WindowMessages(), *searchWindow,
+                {}};
+            content.AttachTo(s.sinks);
+            return s;
+        });
         ClientWindow* client = frame->Client();
+        threads->SetEndedCallback([client] { client->SearchThreadEnded(); });
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
+        // The features register their commands, notifications and dialogs here, each from its
+        // own file: RegisterXxxCommands(engine.commands, *client, ...).
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
@@ -148,6 +161,7 @@ int RunProgram(int argc, char* argv[]) {
         app.exec();
         // Calls of workers still waiting for this thread are released before the windows go.
         CloseMainThreadCalls();
+        threads.reset(); // stops and joins a search still ending
         SetWindowServices(nullptr);
         ProgramDialog::SetHelpHandler({});
         frame.reset();

@@ -1,15 +1,15 @@
-// The driver's seams filled with the content search, the scheduler, the report and the
-// replacement.
-#include "search/content_search_hooks.h"
+// The content search's sinks: the report, the replacement's go-ahead and the scheduler.
+#include "search/content_search_sinks.h"
 
 #include "search/replacement.h"
 #include "search/result_list.h"
+#include "search/search_driver.h"
 #include "search/walker.h"
 #include "system/national_formats.h"
 
 namespace qob {
 
-void ContentSearchHooks::PrepareEnv(SearchServices& s) {
+void ContentSearchSinks::PrepareEnv(SearchServices& s) {
     env_ = ContentSearchEnv();
     env_.Spec = &s.spec;
     env_.Options = &s.working;
@@ -28,35 +28,37 @@ void ContentSearchHooks::PrepareEnv(SearchServices& s) {
     env_.WriteDateLines = [services](const ContentJob& job) {
         if (job.Found) AddDateLines(*services, *job.Found);
     };
-    env_.FileReported = [this, services](const ContentJob& job) {
-        AddToFolder(*services, job.FileName);
-        if (job.Found && ContainerViewExists(*services)) AddToContainer(*services, *job.Found);
-    };
+    // Without reported-file sinks a reported file costs no call.
+    env_.FileReported = nullptr;
+    if (!s.sinks.reported.empty())
+        env_.FileReported = [services](const ContentJob& job) {
+            services->sinks.FileReported(*services, job.FileName, job.Found.get());
+        };
     env_.ShowCurrentFile = [services](std::string_view name) {
         services->window.SetCurrentlySearching(name);
     };
     env_.ShowFound = [services](int32_t found) { services->window.SetFoundField(found); };
 }
 
-void ContentSearchHooks::StartReport(SearchServices& s) {
+void ContentSearchSinks::StartReport(SearchServices& s) {
     qob::StartReport(s.results, DateTimeStamp(""));
 }
 
-void ContentSearchHooks::ResetSummary(SearchServices& s) {
+void ContentSearchSinks::ResetSummary(SearchServices& s) {
     scheduler_.reset();
     summary_.Reset(s.run.StringCount);
     PrepareEnv(s);
 }
 
-void ContentSearchHooks::FormatSavedTexts(SearchServices& s) {
+void ContentSearchSinks::FormatSavedTexts(SearchServices& s) {
     qob::FormatSavedTexts(s.spec, s.run.StringCount);
 }
 
-bool ContentSearchHooks::ConfirmReplaceRun(SearchServices& s) {
+bool ContentSearchSinks::ConfirmReplaceRun(SearchServices& s) {
     return qob::ConfirmReplaceRun(s.spec, s.run.StringCount, s.working, s.messages);
 }
 
-void ContentSearchHooks::ScheduleFile(SearchServices& s, FoundFile& file) {
+void ContentSearchSinks::ScheduleFile(SearchServices& s, FoundFile& file) {
     if (!scheduler_) {
         if (env_.Run != &s.run) PrepareEnv(s);
         scheduler_ = std::make_unique<ContentScheduler>(env_);
@@ -69,12 +71,7 @@ void ContentSearchHooks::ScheduleFile(SearchServices& s, FoundFile& file) {
     job.Alloc = file.Alloc;
     job.SizeText.assign(file.SizeText);
     job.AllocText.assign(file.AllocText);
-    job.WriteDate = file.WriteDate;
-    job.WriteTime = file.WriteTime;
-    job.AccessDate = file.AccessDate;
-    job.AccessTime = file.AccessTime;
-    job.CreateDate = file.CreateDate;
-    job.CreateTime = file.CreateTime;
+    job.Dates = file.Dates;
     job.Not83 = file.Not83;
     job.Directory = std::move(file.HostDirectory);
     job.Opened = std::move(file.Opened);
@@ -83,22 +80,22 @@ void ContentSearchHooks::ScheduleFile(SearchServices& s, FoundFile& file) {
     // The record itself is kept only for those who take it: the container view and the date
     // lines of a reported file.
     job.Found.reset();
-    if (s.ext.DateCheck || ContainerViewExists(s)) job.Found = std::make_shared<FoundFile>(file);
+    if (s.ext.DateCheck || s.sinks.RecordsWanted(s)) job.Found = std::make_shared<FoundFile>(file);
     scheduler_->Schedule(&job);
 }
 
-void ContentSearchHooks::WaitForDrive(SearchServices& s) {
+void ContentSearchSinks::WaitForDrive(SearchServices& s) {
     if (scheduler_)
         scheduler_->WaitForDrive();
     else
-        SearchHooks::WaitForDrive(s);
+        WaitForDriveContent(s.run);
 }
 
-void ContentSearchHooks::EntriesHandled(SearchServices&) {
+void ContentSearchSinks::EntriesHandled(SearchServices&) {
     if (scheduler_) scheduler_->Flush();
 }
 
-void ContentSearchHooks::WriteOptionsReport(SearchServices& s) {
+void ContentSearchSinks::WriteOptionsReport(SearchServices& s) {
     OptionsReportInputs in;
     in.Spec = &s.spec;
     in.Run = &s.run;
@@ -109,11 +106,11 @@ void ContentSearchHooks::WriteOptionsReport(SearchServices& s) {
     const NationalSettings national = LastNationalSettings();
     in.DateOrder = national.dateOrder;
     in.DateSeparator = national.dateSeparator;
-    in.Duplicates = DuplicateSearchOn(s);
+    in.Duplicates = s.sinks.DuplicateSearchOn();
     qob::WriteOptionsReport(s.results, in);
 }
 
-void ContentSearchHooks::EndSearch(SearchServices& s) {
+void ContentSearchSinks::EndReport(SearchServices& s) {
     scheduler_.reset(); // every content search has finished: the workers end
     if (s.run.AllOccurrencesMode || s.run.ContentMode) {
         std::vector<char> drives;
@@ -127,7 +124,6 @@ void ContentSearchHooks::EndSearch(SearchServices& s) {
             if (!s.results.AddReportLine(line)) break;
     }
     if (s.run.EnvMode) summary_.FreeRowNames();
-    SearchHooks::EndSearch(s);
 }
 
 } // namespace qob

@@ -1,7 +1,7 @@
 // Whole content searches through the search driver on real trees: the files found agree with
 // grep, and the summary counts hits per drive.
-#include "search/content_search_hooks.h"
-#include "search/scheduler.h"
+#include "search/content_search_sinks.h"
+#include "search/search_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ class ContentSearchRun : public testing::WalkFixture {
 protected:
     void SetUp() override {
         WalkFixture::SetUp();
-        setup.hooks = &hooks;
+        content.AttachTo(setup.sinks);
         setup.working.ContextLines = 1;
         setup.inputs.Pattern = "*";
     }
@@ -53,7 +53,7 @@ protected:
         return lines;
     }
 
-    ContentSearchHooks hooks;
+    ContentSearchSinks content;
 };
 
 TEST_F(ContentSearchRun, FilesFoundAreThoseGrepFinds) {
