@@ -12,6 +12,8 @@
 #include "platform/scoped_seam.h"
 #include "shell/client_data.h"
 
+#include "gui/support/dialog_driver.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -26,27 +28,9 @@
 #include <functional>
 
 using namespace qob;
+using namespace qob::test;
 
 namespace {
-
-// Runs act on the dialog of type D once it is open (polled on a timer; the dialog runs its own
-// event loop meanwhile).
-template <class D> class WhenOpen {
-public:
-    explicit WhenOpen(std::function<void(D*)> act) : act_(std::move(act)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-                timer_.stop();
-                act_(d);
-            }
-        });
-        timer_.start(5);
-    }
-
-private:
-    std::function<void(D*)> act_;
-    QTimer timer_;
-};
 
 // What the owner looked like while the dialog was open.
 struct SeenMeanwhile {
@@ -60,25 +44,6 @@ struct SeenMeanwhile {
         if (auto* f = qobject_cast<QFileDialog*>(d)) okText = f->labelText(QFileDialog::Accept);
     }
 };
-
-// Presses the dialog's OK button as the user does.
-void PressOk(QDialog* d) {
-    auto* buttons = d->findChild<QDialogButtonBox*>();
-    QVERIFY(buttons);
-    for (QAbstractButton* b : buttons->buttons())
-        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-            QVERIFY(b->isEnabled());
-            b->click();
-            return;
-        }
-    QFAIL("no OK button");
-}
-
-void PressHelp(QDialog* d) {
-    auto* buttons = d->findChild<QDialogButtonBox*>();
-    QVERIFY(buttons && buttons->button(QDialogButtonBox::Help));
-    buttons->button(QDialogButtonBox::Help)->click();
-}
 
 } // namespace
 
