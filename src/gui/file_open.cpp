@@ -10,6 +10,7 @@
 #include "platform/drive_table.h"
 #include "platform/system_info.h"
 #include "system/message_service.h"
+#include "system/text_utils.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -111,15 +112,15 @@ std::string FileDialogErrorText(int errorCode, std::string_view drive) {
     const std::string d(drive);
     switch (errorCode) {
     case kFileDlgInvalidDrive:
-        return "Drive " + d + " is not valid.";
+        return FormatText("Drive %s is not valid.", d.c_str());
     case kFileDlgInvalidPath:
         return "The path is not valid.";
     case kFileDlgPathTooLong:
         return "The path is too long.";
     case kFileDlgDriveNotReady:
-        return "Drive " + d + " is not ready.";
+        return FormatText("Drive %s is not ready.", d.c_str());
     default:
-        return "The file dialog reported system error " + std::to_string(errorCode) + ".";
+        return FormatText("The file dialog reported system error %d.", errorCode);
     }
 }
 
