@@ -1,6 +1,7 @@
 // The editor selection dialog.
 #include "command/ui/editor_dialog.h"
 
+#include "gui/file_open.h"
 #include "platform/dos_path.h"
 #include "shell/settings.h"
 #include "shell/settings_readers.h"
@@ -8,7 +9,6 @@
 #include "system/message_service.h"
 #include "system/text_utils.h"
 
-#include <QFileDialog>
 #include <QLineEdit>
 
 namespace qob {
@@ -45,7 +45,7 @@ QString Shown(const std::string& text) {
 }
 
 // A directory as the editor's path: without a trailing backslash, so that the path, "\" and the
-// name make the file's name ("C:\" stays "C:").
+// name make the file's name ("C:\" becomes "C:").
 std::string WithoutTrailingBackslash(std::string path) {
     if (!path.empty() && path.back() == '\\') path.pop_back();
     return path;
@@ -54,22 +54,13 @@ std::string WithoutTrailingBackslash(std::string path) {
 } // namespace
 
 bool ChooseEditorFile(QWidget* owner, std::string& path, std::string& name) {
-    path.clear();
-    name.clear();
-    QFileDialog dialog(owner, "QOB V7.5a Default editor - Editor selection");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter("*.*");
-    dialog.setLabelText(QFileDialog::Accept, "Use Ed!");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    const std::string host = dialog.selectedFiles().front().toLocal8Bit().toStdString();
-    const std::optional<std::string> dos = platform::HostToDosPath(host);
-    if (!dos) return false;
-    const std::size_t slash = dos->rfind('\\');
-    if (slash == std::string::npos) return false;
-    path = dos->substr(0, slash + 1);
-    name = dos->substr(slash + 1);
-    return true;
+    FileOpenRequest request;
+    request.mode = kFileOpenFile;
+    request.title = "QOB V7.5a Default editor - Editor selection";
+    request.okText = "Use Ed!";
+    FileDialogRecord record;
+    return FileOpen(owner, request, record, path, name) == 1 && record.returnCode == kDidOk &&
+           !name.empty();
 }
 
 EditorDialog::EditorDialog(EditorSettings& editor, const Settings& settings,

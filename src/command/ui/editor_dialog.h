@@ -15,9 +15,9 @@ namespace qob {
 class MessageService;
 class Settings;
 
-// Asks for the editor's file in a file dialog over the owner ("QOB V7.5a Default editor - Editor
-// selection", Ok button "Use Ed!"); true when one was chosen, with its DOS directory in path and
-// its name in name.
+// Asks for the editor's file in the standard file dialog (FileOpen in file mode, "QOB V7.5a
+// Default editor - Editor selection", Ok button "Use Ed!"); true when one was chosen, with its
+// DOS directory in path and its name in name.
 bool ChooseEditorFile(QWidget* owner, std::string& path, std::string& name);
 using EditorFileChooser = std::function<bool(QWidget* owner, std::string& path, std::string& name)>;
 
