@@ -1,6 +1,7 @@
 // qobsearch: runs one search of the engine from the command line. Maps drives, sets the
 // criteria, runs the search to its end, prints every line of the result list to standard
-// output and every message box to standard error as "BOX: " and its text. The options come
+// output and every message box to standard error as "BOX: " and its text. Options of a feature
+// may run a task of their own instead (launch_options.cpp: a program start). The options come
 // from the table of options.h, filled by the *_options.cpp files.
 #include <cstdio>
 #include <string>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     const int code =
         qobsearch::ReadCommandLine(cli, std::vector<std::string>(argv + 1, argv + argc));
     if (code >= 0) return code;
+    if (cli.run) return cli.run(cli);
 
     ContentSearchSinks content;
     content.AttachTo(setup.sinks);

@@ -35,6 +35,9 @@ struct Cli {
     ConsoleMessages messages;
     qob::SearchSetup setup{messages};
     bool help = false; // --help was read: print the usage and end
+    // A task that replaces the search (set by a finish step, such as the program starts'):
+    // main runs it and ends with its code.
+    std::function<int(Cli&)> run;
 };
 
 // The values that follow an option on the command line.
