@@ -194,10 +194,13 @@ const Option nationalOption({"--national"}, [](Cli&, const std::string&, OptionV
 const Finish expandStep(300, [](Cli& cli) {
     const BatchOptions& o = Batch();
     if (!o.expand) return std::string();
-    const std::string text = ExpandTemplate(o.expand->first, o.expand->second,
-                                            o.kind.value_or(std::string(kResultKindFiles)));
-    std::printf("%s\n", text.c_str());
-    cli.exitCode = 0;
+    cli.run = [](Cli&) {
+        const BatchOptions& o = Batch();
+        const std::string text = ExpandTemplate(o.expand->first, o.expand->second,
+                                                o.kind.value_or(std::string(kResultKindFiles)));
+        std::printf("%s\n", text.c_str());
+        return 0;
+    };
     return std::string();
 });
 

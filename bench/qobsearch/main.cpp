@@ -1,8 +1,9 @@
 // qobsearch: runs one search of the engine from the command line (or takes the result list
 // from a file instead), prints every line of the result list to standard output and every
 // message box to standard error as "BOX: " and its text, and may then act on the list, as the
-// command file maker does. The options come from the table of options.h, filled by the
-// *_options.cpp files.
+// command file maker does (batch_options.cpp). Options of a feature may run a task of their
+// own instead (launch_options.cpp: a program start). The options come from the table of
+// options.h, filled by the *_options.cpp files.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     const int code =
         qobsearch::ReadCommandLine(cli, std::vector<std::string>(argv + 1, argv + argc));
     if (code >= 0) return code;
+    if (cli.run) return cli.run(cli);
 
     if (cli.fillList) {
         if (!cli.fillList(cli)) return 1;

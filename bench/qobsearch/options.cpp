@@ -108,7 +108,6 @@ int ReadCommandLine(Cli& cli, const std::vector<std::string>& args) {
     for (const auto& [order, step] : steps) {
         const std::string error = step(cli);
         if (!error.empty()) return Fail(error);
-        if (cli.exitCode) return *cli.exitCode;
     }
     return -1;
 }

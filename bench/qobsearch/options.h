@@ -36,6 +36,9 @@ struct Cli {
     ConsoleMessages messages;
     qob::SearchSetup setup{messages};
     bool help = false; // --help was read: print the usage and end
+    // A task that replaces the search (set by a finish step, such as the program starts'):
+    // main runs it and ends with its code.
+    std::function<int(Cli&)> run;
     // Fills the result list instead of a search (false: the run ends with 1).
     std::function<bool(Cli&)> fillList;
     // Whether the result list is printed to standard output when it is filled.
@@ -43,8 +46,6 @@ struct Cli {
     // Run in order once the list is filled and printed; the first code other than 0 ends the
     // run with it.
     std::vector<std::function<int(Cli&)>> afterList;
-    // Set by a finish step that did the run's whole work: the code the run ends with.
-    std::optional<int> exitCode;
 };
 
 // The values that follow an option on the command line.
@@ -81,7 +82,7 @@ std::string Usage();
 // Prints "qobsearch: " with the text and the usage to standard error; returns 2.
 int Fail(const std::string& text);
 // Reads the command line into the Cli and runs the finish steps: -1 to go on, else the exit
-// code (0 after --help, 2 after a usage error, or the one a finish step set).
+// code (0 after --help, 2 after a usage error).
 int ReadCommandLine(Cli& cli, const std::vector<std::string>& args);
 
 } // namespace qobsearch

@@ -2,6 +2,7 @@
 #include "command/ui/batch_maker_dialog.h"
 
 #include "command/batch_maker.h"
+#include "gui/file_open.h"
 #include "gui/qt_message_service.h"
 #include "search/result_list.h"
 #include "shell/profile_process.h"
@@ -113,6 +114,18 @@ BatchMakerDialogServices ProgramBatchMakerServices() {
     BatchMakerDialogServices services;
     services.profile = [] { return ProgramSettings(); };
     services.system = HostSystemPaths();
+    services.chooseDirectory = [](QWidget* owner,
+                                  const std::string& current) -> std::optional<std::string> {
+        FileOpenRequest request;
+        request.mode = kFileOpenDirectory;
+        if (current.size() >= 2 && current[1] == ':') request.initialDrive = current.substr(0, 2);
+        FileDialogRecord record;
+        std::string path, name;
+        if (!FileOpen(owner, request, record, path, name) || record.returnCode != kDidOk ||
+            path.empty())
+            return std::nullopt;
+        return path;
+    };
     return services;
 }
 
@@ -256,7 +269,8 @@ void BatchMakerDialog::OnCommand(int id) {
         return;
     case kDirectory: {
         if (!services_.chooseDirectory) return;
-        std::optional<std::string> directory = services_.chooseDirectory(this);
+        std::optional<std::string> directory =
+            services_.chooseDirectory(this, record_.defaultDirectory);
         if (!directory || directory->empty()) return;
         if (directory->back() != '\\') *directory += '\\';
         record_.defaultDirectory = *directory;

@@ -31,13 +31,14 @@ struct BatchMakerDialogServices {
     // the file's DOS path (fullName) and the dialog as owner.
     std::function<void(const std::string& fullName, QWidget* owner)> edit;
     std::function<void(const std::string& fullName, QWidget* owner)> run;
-    // The directory button: a directory chosen by the user (a DOS path), or nullopt. Without it
-    // the button is disabled.
-    std::function<std::optional<std::string>(QWidget* owner)> chooseDirectory;
+    // The directory button: a directory chosen by the user (a DOS path), or nullopt; current is
+    // the directory the file goes to now. Without it the button is disabled.
+    std::function<std::optional<std::string>(QWidget* owner, const std::string& current)>
+        chooseDirectory;
 };
 
-// The program's profile and host paths; Edit, Run and the directory choice are left to the
-// caller to fill in.
+// The program's profile and host paths, and the standard file dialog in directory mode for the
+// directory button; Edit and Run are left to the caller (UseBatchLaunchers).
 BatchMakerDialogServices ProgramBatchMakerServices();
 
 class BatchMakerDialog : public ProgramDialog {

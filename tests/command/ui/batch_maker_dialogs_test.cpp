@@ -314,8 +314,13 @@ private slots:
         World w;
         QVERIFY(QDir(w.dir.path()).mkdir("out"));
         BatchMakerDialogServices services = w.Services();
-        services.chooseDirectory = [](QWidget*) { return std::optional<std::string>("C:\\out"); };
+        std::string asked;
+        services.chooseDirectory = [&asked](QWidget*, const std::string& current) {
+            asked = current;
+            return std::optional<std::string>("C:\\out");
+        };
         w.record.fileName = "LIST";
+        w.record.defaultDirectory = "C:\\";
         w.record.commandBefore = "copy";
         D dialog(w.record, w.list, w.duplicates, false, services, w.messages, nullptr);
         dialog.show();
@@ -325,6 +330,7 @@ private slots:
         QTRY_VERIFY(!dialog.Writing());
         QVERIFY(QFile::exists(w.Host("out/LIST.CMD")));
         QCOMPARE(w.record.fullName, std::string("C:\\out\\LIST.CMD"));
+        QCOMPARE(asked, std::string("C:\\"));
     }
 
     void registeredInTheCommandTable() {
