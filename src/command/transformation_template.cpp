@@ -89,37 +89,37 @@ FoundPathPieces CutFoundPath(std::string_view foundPath, std::string_view result
 TransformationTemplate::TransformationTemplate(std::string_view templateText) {
     // The template's text in capitals, cut at each token's first occurrence within the text
     // that is still the template's own.
-    parts_.push_back({Piece::Literal, UpperCasedCharacters(templateText)});
+    segments_.push_back({Piece::Literal, UpperCasedCharacters(templateText)});
     for (const Token& token : kTokens) {
-        for (size_t k = 0; k < parts_.size(); ++k) {
-            if (parts_[k].piece != Piece::Literal) continue;
-            const size_t at = parts_[k].literal.find(token.text);
+        for (size_t k = 0; k < segments_.size(); ++k) {
+            if (segments_[k].piece != Piece::Literal) continue;
+            const size_t at = segments_[k].literal.find(token.text);
             if (at == std::string::npos) continue;
-            std::string after = parts_[k].literal.substr(at + token.text.size());
-            parts_[k].literal.resize(at);
+            std::string after = segments_[k].literal.substr(at + token.text.size());
+            segments_[k].literal.resize(at);
             const auto piece = static_cast<Piece>(static_cast<int>(Piece::Drive) + token.piece);
-            parts_.insert(parts_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
-                          {{piece, {}}, {Piece::Literal, std::move(after)}});
+            segments_.insert(segments_.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                             {{piece, {}}, {Piece::Literal, std::move(after)}});
             break;
         }
     }
-    std::erase_if(parts_,
-                  [](const Part& p) { return p.piece == Piece::Literal && p.literal.empty(); });
+    std::erase_if(segments_,
+                  [](const Segment& s) { return s.piece == Piece::Literal && s.literal.empty(); });
 }
 
 void TransformationTemplate::ExpandInto(std::string& out, std::string_view foundPath,
                                         std::string_view resultKind,
                                         std::vector<TextRange>* values) const {
     out.clear();
-    if (parts_.empty()) return;
+    if (segments_.empty()) return;
     const PieceViews v = CutIntoViews(foundPath, resultKind);
-    for (const Part& part : parts_) {
-        if (part.piece == Piece::Literal) {
-            out += part.literal;
+    for (const Segment& segment : segments_) {
+        if (segment.piece == Piece::Literal) {
+            out += segment.literal;
             continue;
         }
         const size_t begin = out.size();
-        switch (part.piece) {
+        switch (segment.piece) {
         case Piece::Drive:
             out += v.drive;
             break;
@@ -136,7 +136,7 @@ void TransformationTemplate::ExpandInto(std::string& out, std::string_view found
             out += v.nameAndExtension;
             break;
         default: {
-            const size_t n = static_cast<size_t>(part.piece) - static_cast<size_t>(Piece::Path1);
+            const size_t n = static_cast<size_t>(segment.piece) - static_cast<size_t>(Piece::Path1);
             if (n == 0) {
                 out += '\\';
                 out += v.names[0];

@@ -40,7 +40,7 @@ class TransformationTemplate {
 public:
     explicit TransformationTemplate(std::string_view templateText);
 
-    bool Empty() const { return parts_.empty(); }
+    bool Empty() const { return segments_.empty(); }
     // The derived text for the found path, less one trailing backslash. The places of the
     // found path's pieces in it are appended to values when it is given.
     std::string Expand(std::string_view foundPath, std::string_view resultKind,
@@ -59,11 +59,11 @@ private:
         Extension,
         NameAndExtension,
     };
-    struct Part {
+    struct Segment {
         Piece piece;
-        std::string literal; // the upper-cased template text of a literal part
+        std::string literal; // the upper-cased template text of a literal segment
     };
-    std::vector<Part> parts_;
+    std::vector<Segment> segments_;
 };
 
 // The derived text of one template for one found path (see TransformationTemplate).

@@ -47,7 +47,7 @@ std::string Padded(std::string text) {
     return text + "*/";
 }
 
-TEST(BatchFileComposer, CommandLinesOfThePartsOperands) {
+TEST(BatchFileComposer, CommandLinesOfTheFoundNameAndTheTemplate) {
     struct Case {
         Options options;
         const char* expected;
