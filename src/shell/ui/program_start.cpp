@@ -2,6 +2,7 @@
 // saved place, the message loop; then the teardown in order.
 #include "shell/ui/program_start.h"
 
+#include "command/ui/batch_maker_commands.h"
 #include "command/ui/session_commands.h"
 #include "command/ui/window_launchers.h"
 #include "gui/beep.h"
@@ -160,6 +161,9 @@ int RunProgram(int argc, char* argv[]) {
         WindowLaunchers launchers(engine.records, client->Messages(), ProgramSettings(), client,
                                   ReadHostTerminal(ProgramProfile()));
         RegisterSessionCommands(engine.commands, *client, launchers);
+        BatchMakerDialogServices batchServices = ProgramBatchMakerServices();
+        UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
+        RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
