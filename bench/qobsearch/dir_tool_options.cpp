@@ -142,10 +142,18 @@ const Finish toolChecks(50, [](Cli& cli) {
         if (!lettered || !platform::DriveExists(toolPath[0]))
             return std::string("--delete-tree works only on a drive mapped with --drive");
     }
-    if (tool != Tool::None) cli.run = RunTool;
+    if (tool != Tool::None) {
+        if (cli.fillList)
+            return std::string("--dir-report and --delete-tree do not go with --list");
+        // The tool fills the result list in place of a search.
+        cli.fillList = [](Cli& c) { return RunTool(c) == 0; };
+    }
     if (status) {
         cli.setup.window = &statusWindow;
-        cli.atEnd.push_back([](Cli& c) { statusWindow.Print(c.setup.run); });
+        cli.afterList.push_back([](Cli& c) {
+            statusWindow.Print(c.setup.run);
+            return 0;
+        });
     }
     if (stopAfterLines > 0) {
         lineLimit = std::make_unique<LineLimit>(cli.setup.results, stopAfterLines);

@@ -217,4 +217,28 @@ void ResetCurrentDirectories(std::uint32_t driveNumber) {
     ++state.changes;
 }
 
+CurrentDirectories QueryCurrentDirectories() {
+    CurrentState& state = TheState();
+    std::lock_guard lock(state.mutex);
+    Initialise(state);
+    CurrentDirectories current;
+    current.drive = state.drive;
+    for (int i = 0; i < 26; ++i)
+        current.directories[i] = DirectoryOf(state, static_cast<char>('A' + i));
+    return current;
+}
+
+CurrentDirectories ReplaceCurrentDirectories(CurrentDirectories replacement) {
+    CurrentDirectories previous = QueryCurrentDirectories();
+    CurrentState& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.initialised = true;
+    state.drive = replacement.drive;
+    for (int i = 0; i < 26; ++i) {
+        state.directories[i] = std::move(replacement.directories[i]);
+        state.generations[i] = DriveGeneration(i);
+    }
+    return previous;
+}
+
 } // namespace qob::platform

@@ -69,18 +69,8 @@ std::optional<SessionRequest> DecodeSessionRequest(std::string_view bytes) {
     return std::nullopt; // no end record: cut short
 }
 
-std::vector<std::string> CurrentDriveRoots() {
-    std::vector<std::string> roots(26);
-    for (int i = 0; i < 26; ++i)
-        if (std::optional<std::string> root = DriveRoot(static_cast<char>('A' + i)))
-            roots[static_cast<std::size_t>(i)] = *root;
-    return roots;
-}
-
 void ApplyDriveRoots(const std::vector<std::string>& roots) {
-    ClearDrives();
-    for (std::size_t i = 0; i < roots.size() && i < 26; ++i)
-        if (!roots[i].empty()) MapDrive(static_cast<char>('A' + i), roots[i]);
+    ReplaceDrives(roots);
 }
 
 } // namespace qob::platform

@@ -3,6 +3,8 @@
 // the window waits for Enter at the end, and the drive table the program's DOS paths mean.
 #pragma once
 
+#include "platform/drive_table.h" // CurrentDriveRoots: the drive table of this process
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,6 @@ std::string EncodeSessionRequest(const SessionRequest& request);
 // nullopt for anything but a complete request of this format.
 std::optional<SessionRequest> DecodeSessionRequest(std::string_view bytes);
 
-// The drive table of this process, for a request.
-std::vector<std::string> CurrentDriveRoots();
 // Replaces the drive table by the request's (letters without a root are unmapped).
 void ApplyDriveRoots(const std::vector<std::string>& roots);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 #include "system/text_utils.h"
 
@@ -147,13 +148,28 @@ NationalSettings LastNationalSettings() {
     return ReadNationalSettings();
 }
 
-void SetNationalSettingsOverride(std::optional<NationalSettings> settings) {
+std::optional<NationalSettings>
+SetNationalSettingsOverride(std::optional<NationalSettings> settings) {
     std::lock_guard lock(settingsMutex);
-    overrideSettings = settings;
     lastSettings.reset();
+    return std::exchange(overrideSettings, settings);
+}
+
+namespace {
+std::mutex clockMutex;
+std::optional<ClockTime> fixedClock;
+} // namespace
+
+void SetClockOverride(std::optional<ClockTime> time) {
+    std::lock_guard lock(clockMutex);
+    fixedClock = time;
 }
 
 ClockTime CurrentClockTime() {
+    {
+        std::lock_guard lock(clockMutex);
+        if (fixedClock) return *fixedClock;
+    }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};

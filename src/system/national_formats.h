@@ -31,8 +31,10 @@ NationalSettings NationalSettingsFromFormats(std::string_view dateFormat,
 NationalSettings ReadNationalSettings();
 // The settings as last read (read first when none were).
 NationalSettings LastNationalSettings();
-// Tests and the profile replace the host's settings with these (nullopt: the host again).
-void SetNationalSettingsOverride(std::optional<NationalSettings> settings);
+// Tests and the profile replace the host's settings with these (nullopt: the host again);
+// returns the override it replaces.
+std::optional<NationalSettings>
+SetNationalSettingsOverride(std::optional<NationalSettings> settings);
 
 // A moment as the clock gives it.
 struct ClockTime {
@@ -40,6 +42,8 @@ struct ClockTime {
     unsigned hours = 0, minutes = 0, seconds = 0, hundredths = 0;
 };
 ClockTime CurrentClockTime();
+// The command-line driver and tests stop the clock at this moment (nullopt: the host's again).
+void SetClockOverride(std::optional<ClockTime> time);
 
 // The stamp text "Date: ... Time: ... " for a moment with the given settings (empty for an
 // unknown date order).

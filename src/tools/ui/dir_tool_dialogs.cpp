@@ -1,14 +1,12 @@
 // The directory report and directory deleter dialogs.
 #include "tools/ui/dir_tool_dialogs.h"
 
+#include "gui/file_open.h"
 #include "gui/window_helpers.h"
-#include "platform/current_directory.h"
-#include "platform/dos_path.h"
 #include "search/search_criteria.h"
 #include "tools/dir_tool_services.h"
 #include "tools/dir_tool_threads.h"
 
-#include <QFileDialog>
 #include <QLineEdit>
 
 namespace qob {
@@ -50,17 +48,17 @@ constexpr DialogLayout kDeleterLayout{114, "QOB V7.5a Directory Deleter", 230, 8
 
 } // namespace
 
-std::string SelectDirectory(QWidget* owner, const std::string& title, const std::string&) {
-    // Starts where the program's current drive and directory are.
-    std::string start = "/";
-    std::string current;
-    if (platform::QueryCurrentDirPath(0, current) == platform::NO_ERROR)
-        start = platform::DosToHostPath(current).value_or(start);
-    const QString chosen = QFileDialog::getExistingDirectory(
-        owner, QString::fromLocal8Bit(title.c_str()), QString::fromLocal8Bit(start.c_str()),
-        QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty()) return {};
-    return platform::HostToDosPath(chosen.toLocal8Bit().toStdString()).value_or(std::string());
+std::string SelectDirectory(QWidget* owner, const std::string& title, const std::string& pattern,
+                            const std::string& current) {
+    FileOpenRequest request;
+    request.mode = kFileOpenDirectory;
+    request.title = title;
+    request.mask = pattern;
+    if (current.size() >= 2 && current[1] == ':') request.initialDrive = current.substr(0, 2);
+    FileDialogRecord record;
+    std::string path, name;
+    if (!FileOpen(owner, request, record, path, name) || record.returnCode != kDidOk) return {};
+    return path;
 }
 
 DirToolDialog::DirToolDialog(const DialogLayout& layout, Ids ids, std::string& path,
@@ -89,7 +87,8 @@ void DirToolDialog::Lock(bool on) {
 void DirToolDialog::OnCommand(int id) {
     auto* field = Control<QLineEdit>(ids_.path);
     if (id == ids_.dir) {
-        const std::string chosen = select_(this, selectionTitle_, "*.*");
+        const std::string chosen =
+            select_(this, selectionTitle_, "*.*", LocalText(field->text(), kDirToolPathLimit));
         if (!chosen.empty()) field->setText(QString::fromLocal8Bit(chosen.c_str()));
     } else if (id == ids_.run) {
         StartTool(LocalText(field->text(), kDirToolPathLimit));

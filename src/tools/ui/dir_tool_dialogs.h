@@ -17,12 +17,15 @@ namespace qob {
 class DirToolThreads;
 struct SearchRun;
 
-// The directory selection of a Dir button: the dialog's title and name pattern; the chosen
-// directory as a DOS path, empty when none was chosen.
-using DirectorySelection = std::function<std::string(QWidget* owner, const std::string& title,
-                                                     const std::string& pattern)>;
-// The program's directory selection (a file dialog that offers only directories).
-std::string SelectDirectory(QWidget* owner, const std::string& title, const std::string& pattern);
+// The directory selection of a Dir button: the dialog's title and name pattern, and the path
+// the field holds now; the chosen directory as a DOS path, empty when none was chosen.
+using DirectorySelection =
+    std::function<std::string(QWidget* owner, const std::string& title, const std::string& pattern,
+                              const std::string& current)>;
+// The program's: the standard file dialog in directory mode (FileOpen), on the drive of the
+// current path.
+std::string SelectDirectory(QWidget* owner, const std::string& title, const std::string& pattern,
+                            const std::string& current);
 
 // What both dialogs share: the path field, the Dir, Run, Stop, Clear and Quit buttons.
 class DirToolDialog : public ProgramDialog {

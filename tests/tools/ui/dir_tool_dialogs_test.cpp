@@ -27,6 +27,7 @@ struct Rig {
     testing::ToolRig rig;
     std::unique_ptr<DirToolThreads> threads;
     std::vector<std::pair<std::string, std::string>> selections;
+    std::vector<std::string> currents; // the field's path at each selection
     std::string chosen;
 
     Rig() {
@@ -44,8 +45,10 @@ struct Rig {
     ~Rig() { threads->Join(); }
 
     DirectorySelection Select() {
-        return [this](QWidget*, const std::string& title, const std::string& pattern) {
+        return [this](QWidget*, const std::string& title, const std::string& pattern,
+                      const std::string& current) {
             selections.emplace_back(title, pattern);
+            currents.push_back(current);
             return chosen;
         };
     }
@@ -134,6 +137,7 @@ private slots:
         r.chosen.clear(); // nothing chosen: the field stays
         Ctl<QPushButton>(dialog, R::kDir)->click();
         QCOMPARE(Ctl<QLineEdit>(dialog, R::kPath)->text(), QString("C:\\t\\sub"));
+        QCOMPARE(r.currents, (std::vector<std::string>{"C:\\old", "C:\\t\\sub"}));
 
         Ctl<QCheckBox>(dialog, R::kEmptyOnly)->setChecked(true);
         Ctl<QPushButton>(dialog, R::kClear)->click();
