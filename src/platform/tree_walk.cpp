@@ -130,13 +130,29 @@ ReturnCode TreeDirectory::OpenChild(const TreeDirectory& parent, const TreeEntry
 
 ReturnCode TreeDirectory::StatusOf(std::string_view name, TreeEntry& entry) const {
     if (!dir_) return ERROR_INVALID_HANDLE;
-    const std::string text(name);
-    struct statx sx {};
-    if (statx(dirfd(dir_), text.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatusMask, &sx) !=
-        0)
+    entry.name.assign(name);
+    return StatusAt(entry);
+}
+
+ReturnCode TreeDirectory::StatusAt(TreeEntry& entry) const {
+    // The plain status call is the cheaper one; only a directory needs its mount as well.
+    struct stat st {};
+    if (fstatat(dirfd(dir_), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0)
         return ReturnCodeFromErrno(errno);
-    entry.name = text;
-    FillStatus(sx, entry);
+    entry.hasStatus = true;
+    entry.isDirectory = S_ISDIR(st.st_mode);
+    entry.isLink = S_ISLNK(st.st_mode);
+    entry.size = entry.isDirectory ? 0 : static_cast<std::uint64_t>(st.st_size);
+    entry.allocated = entry.isDirectory ? 0 : static_cast<std::uint64_t>(st.st_blocks) * 512;
+    entry.id = {st.st_dev, st.st_ino};
+    entry.mountId = 0;
+    if (entry.isDirectory) {
+        struct statx sx {};
+        if (statx(dirfd(dir_), entry.name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                  STATX_MNT_ID, &sx) == 0 &&
+            (sx.stx_mask & STATX_MNT_ID))
+            entry.mountId = sx.stx_mnt_id;
+    }
     return NO_ERROR;
 }
 
@@ -148,14 +164,16 @@ ReturnCode TreeDirectory::Next(TreeEntry& entry, bool withStatus) {
         if (!d)
             return errno == 0 ? ERROR_NO_MORE_FILES : ReturnCodeFromErrno(errno, Operation::Find);
         if (IsDotName(d->d_name)) continue;
-        entry = TreeEntry{};
-        entry.name = d->d_name;
-        if (!withStatus && d->d_type != DT_UNKNOWN) {
-            entry.isDirectory = d->d_type == DT_DIR;
-            entry.isLink = d->d_type == DT_LNK;
-            return NO_ERROR;
-        }
-        const ReturnCode rc = StatusOf(entry.name, entry);
+        // The entry is refilled in place: its name keeps its room from one entry to the next.
+        entry.name.assign(d->d_name);
+        entry.hasStatus = false;
+        entry.size = entry.allocated = 0;
+        entry.id = {};
+        entry.mountId = 0;
+        entry.isDirectory = d->d_type == DT_DIR;
+        entry.isLink = d->d_type == DT_LNK;
+        if (!withStatus && d->d_type != DT_UNKNOWN) return NO_ERROR;
+        const ReturnCode rc = StatusAt(entry);
         // An entry removed since the directory was read is no longer part of the tree.
         if (rc == ERROR_FILE_NOT_FOUND) continue;
         return rc;

@@ -80,6 +80,8 @@ public:
 
 private:
     ReturnCode Adopt(int fd);
+    ReturnCode StatusAt(TreeEntry& entry) const; // of entry.name
+
     DIR* dir_ = nullptr;
     FileId id_;
     std::uint64_t mountId_ = 0;
