@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)" --target qob
+cmake --build build -j "${QOB_JOBS:-$(nproc)}" --target qob
 program=./build/bin/qob
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$program" "$@"
@@ -24,8 +24,16 @@ for _ in $(seq 50); do
   [ -e "/tmp/.X11-unix/X$display" ] && break
   sleep 0.1
 done
-DISPLAY=":$display" openbox >"build/openbox-$display.log" 2>&1 &
+# The window manager first, so that it frames the window from its first showing: openbox touches
+# the marker once it manages the display.
+ready="$PWD/build/openbox-$display.ready"
+rm -f "$ready"
+DISPLAY=":$display" openbox --startup "touch $(printf %q "$ready")" >"build/openbox-$display.log" 2>&1 &
 wm=$!
+for _ in $(seq 50); do
+  [ -e "$ready" ] && break
+  sleep 0.1
+done
 echo "No display found: QOB is served over VNC on localhost:$port (this machine only)."
 echo "Connect with a VNC viewer, for instance: vncviewer localhost:$port"
 echo "From another machine, tunnel the port first: ssh -L $port:localhost:$port <this machine>"
