@@ -1,7 +1,7 @@
 # Compiles one-line probes with the include root a library of one folder gets: a header of its
 # own layer or one below must be found, a header of a layer above must not. Called as
 #   cmake -DCXX=<compiler> -DSOURCE=<repository> -DROOTS=<build>/include-roots -DPROBES=<dir>
-#         -P include_roots_test.cmake
+#         -DLAYERS=<folder>=<layer number>,... -P include_roots_test.cmake
 # Each case: the folder whose library compiles, the folder of the included header, whether it
 # must be found.
 set(cases
@@ -9,23 +9,6 @@ set(cases
     "shell|search|yes"   "shell|shell/ui|no"   "shell|gui|no"      "gui|shell/ui|no"
     "gui|search|yes"     "shell/ui|gui|yes"    "shell/ui|shell/ui|yes" "shell/ui|app|no"
     "app|shell/ui|yes")
-
-# The layer number of each folder, as the build reads cmake/layers.txt.
-file(STRINGS ${SOURCE}/cmake/layers.txt lines REGEX "^[^#]")
-function(layer_of folder out)
-  set(n 0)
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
-    foreach(word IN LISTS words)
-      if(word STREQUAL folder OR (word STREQUAL "*/ui" AND folder MATCHES "^[^/]+/ui$"))
-        set(${out} ${n} PARENT_SCOPE)
-        return()
-      endif()
-    endforeach()
-    math(EXPR n "${n} + 1")
-  endforeach()
-  message(FATAL_ERROR "${folder} is in no layer")
-endfunction()
 
 set(failures 0)
 file(MAKE_DIRECTORY ${PROBES})
@@ -41,7 +24,9 @@ foreach(case IN LISTS cases)
   list(GET headers 0 header)
   get_filename_component(header ${header} NAME)
   set(header ${folder}/${header})
-  layer_of(${viewer} layer)
+  string(REPLACE "," ";" entry "${LAYERS}")
+  list(FILTER entry INCLUDE REGEX "^${viewer}=")
+  string(REGEX REPLACE "^[^=]*=" "" layer "${entry}")
   string(MAKE_C_IDENTIFIER "${viewer}_sees_${folder}" probe)
   set(probe ${PROBES}/${probe}.cpp)
   file(WRITE ${probe} "#include \"${header}\"\n")
