@@ -33,6 +33,10 @@
 #include <QFile>
 #include <QScreen>
 
+#ifndef QOB_HELP_FROM_PROGRAM
+#define QOB_HELP_FROM_PROGRAM "../share/qob" // the installed layout, from the program's directory
+#endif
+
 namespace qob {
 namespace {
 
@@ -81,9 +85,12 @@ void WirePersistence(MainWindowEngine& engine) {
     engine.readListFont = [] { return ProgramSettings().QueryListboxFont(); };
     engine.writeListFont = [](const FontAttrs& font) { ProgramSettings().WriteListboxFont(font); };
     engine.locateHelp = [] {
-        // Beside the program first, then the help search order.
-        QString beside = QCoreApplication::applicationDirPath() + "/QOB.HLP";
-        if (QFile::exists(beside)) return beside.toLocal8Bit().toStdString();
+        // Beside the program first, then where the installed program keeps it, then the help
+        // search order.
+        QString programDir = QCoreApplication::applicationDirPath();
+        for (QString candidate :
+             {programDir + "/QOB.HLP", programDir + "/" QOB_HELP_FROM_PROGRAM "/QOB.HLP"})
+            if (QFile::exists(candidate)) return candidate.toLocal8Bit().toStdString();
         std::string dos = LocateHelpFile("QOB.HLP");
         if (dos.empty()) return std::string();
         return platform::DosToHostPath(dos).value_or(std::string());
