@@ -25,6 +25,7 @@
 #include "shell/ui/main_search_window.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
+#include "tools/ui/print_commands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -153,6 +154,7 @@ int RunProgram(int argc, char* argv[]) {
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
+        RegisterPrintCommands(engine.commands, *client);
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
