@@ -169,6 +169,8 @@ PhaseResult RunPrintPhase(ClientWindow& client, ResultListView& view, const QStr
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         gaps.push_back(static_cast<double>(now - lastTick) / 1e6);
+        if (std::getenv("QOB_BENCH_TRACE") && gaps.back() > 10)
+            std::fprintf(stderr, "gap %.1f ms at %.0f ms while printing\n", gaps.back(), now / 1e6);
         lastTick = now;
     });
     QTimer reader;
@@ -290,16 +292,16 @@ int main(int argc, char* argv[]) {
     PhaseResult printing;
     bool printed = true;
     QTemporaryDir pdfDir;
+    PhaseResult toPrint;
     if (options.print > 0) {
-        results.Clear();
-        std::vector<std::string> lines;
-        lines.reserve(static_cast<size_t>(options.print));
-        for (int i = 0; i < options.print; ++i) {
-            LineText(i, text, sizeof text);
-            lines.emplace_back(text);
-        }
-        results.AddResultLines(std::move(lines));
-        QApplication::processEvents();
+        // The list to print comes from a search as every list does, and is shown whole first.
+        toPrint = RunPhase(results, model, [&] {
+            results.Clear();
+            for (int i = 0; i < options.print; ++i) {
+                LineText(i, text, sizeof text);
+                results.AddResultLine(text);
+            }
+        });
         const QString pdf = pdfDir.filePath("list.pdf");
         engine.records->printSettings.pdfFileName = pdf.toStdString();
         PrintCommandServices services;
@@ -324,10 +326,11 @@ int main(int argc, char* argv[]) {
     if (options.print > 0) {
         std::printf("printing %d result lines to the PDF file queue%s:\n", options.print,
                     printed ? "" : " (NO PDF was written)");
+        Print("the list to print", toPrint);
         Print("the list prints", printing);
     }
-    const double longest =
-        std::max({bulk.maxGapMs, trickle.maxGapMs, next.maxGapMs, printing.maxGapMs});
+    const double longest = std::max(
+        {bulk.maxGapMs, trickle.maxGapMs, next.maxGapMs, toPrint.maxGapMs, printing.maxGapMs});
     std::printf("scroll to the end (Ctrl+End) %.1f ms%s, back to the top %.1f ms\n", scrollMs,
                 atEnd ? "" : " (the end was NOT reached)", topMs);
     const bool met = longest <= kStallLimitMs && atEnd && printed;
