@@ -44,11 +44,13 @@ bool ToolThreads::Alive() const {
 }
 
 void ToolThreads::WaitForAll(Wait how) {
-    if (how == Wait::StopFirst)
-        for (const auto& group : groups_)
-            group->RequestStop();
     // An end posted between the look and the loop's start is dispatched by the loop itself.
-    while (Alive()) {
+    // Asked to stop, a thread started meanwhile (the window works on) is asked too.
+    for (;;) {
+        if (how == Wait::StopFirst)
+            for (const auto& group : groups_)
+                group->RequestStop();
+        if (!Alive()) break;
         QEventLoop loop;
         waiting_->loops.push_back(&loop);
         loop.exec();
