@@ -28,6 +28,7 @@
 #include "shell/ui/main_search_window.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
+#include "tools/ui/print_commands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -171,6 +172,7 @@ int RunProgram(int argc, char* argv[]) {
         BatchMakerDialogServices batchServices = ProgramBatchMakerServices();
         UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
         RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
+        RegisterPrintCommands(engine.commands, *client);
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
