@@ -2,6 +2,7 @@
 // saved place, the message loop; then the teardown in order.
 #include "shell/ui/program_start.h"
 
+#include "command/ui/clipboard_commands.h"
 #include "gui/beep.h"
 #include "gui/dialog_units.h"
 #include "gui/main_thread_call.h"
@@ -16,6 +17,7 @@
 #include "search/content_search_sinks.h"
 #include "search/search_services.h"
 #include "search/search_threads.h"
+#include "search/ui/criteria_commands.h"
 #include "shell/client_data.h"
 #include "shell/profile_process.h"
 #include "shell/settings_readers.h"
@@ -153,6 +155,9 @@ int RunProgram(int argc, char* argv[]) {
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
+        RegisterCriteriaCommands(engine.commands, *client,
+                                 CriteriaCommandServices(ProgramSettings()));
+        RegisterClipboardCommands(engine.commands, *client);
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
