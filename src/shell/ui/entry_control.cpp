@@ -91,11 +91,10 @@ void EntryControl::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Its Paste takes the same way as the paste keys.
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() != QLatin1String("edit-paste")) continue;
-        action->disconnect();
-        connect(action, &QAction::triggered, this, [this] { PasteFrom(); });
-    }
+    for (QAction* action : menu->actions())
+        if (disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+            disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            connect(action, &QAction::triggered, this, [this] { PasteFrom(); });
     menu->popup(event->globalPos());
 }
 
