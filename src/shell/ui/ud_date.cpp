@@ -24,6 +24,7 @@ UdDate::UdDate(DateLayout layout, char separator, QWidget* parent)
     : EntryControl(parent), layout_(std::move(layout)), separator_(separator) {
     setMaxLength(kDateTextLength);
     setText(QString::fromLatin1(layout_.blank.c_str()));
+    setCursorPosition(0);
 }
 
 bool UdDate::Refuses(const QKeyEvent& key) const {
