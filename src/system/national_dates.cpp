@@ -2,6 +2,7 @@
 #include "system/national_dates.h"
 
 #include "system/national_formats.h"
+#include "system/text_utils.h"
 
 namespace qob {
 
@@ -39,13 +40,13 @@ bool DateLayout::DigitAt(int position) const {
 DateLayout DateLayoutFor(std::uint16_t dateOrder, char separator) {
     DateLayout layout;
     if (dateOrder == 2) {
-        layout.blank = std::string("    ") + separator + "  " + separator + "  ";
+        layout.blank = FormatText("    %c  %c  ", separator, separator);
         layout.yearStart = 0;
         layout.monthStart = 5;
         layout.dayStart = 8;
         return layout;
     }
-    layout.blank = std::string("  ") + separator + "  " + separator + "    ";
+    layout.blank = FormatText("  %c  %c    ", separator, separator);
     layout.yearStart = 6;
     layout.monthStart = dateOrder == 0 ? 0 : 3;
     layout.dayStart = dateOrder == 0 ? 3 : 0;
