@@ -9,7 +9,7 @@ namespace qob {
 class ClientWindow;
 class CommandTable;
 
-// Without a font choice the dialog's Font button uses the window layer's font dialog.
+// Without a font choice the dialog's Font button asks with the standard font dialog (SetFont).
 void RegisterClipboardCommands(CommandTable& table, ClientWindow& window,
                                ClipboardDialogServices services = {});
 

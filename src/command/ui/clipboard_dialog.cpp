@@ -1,8 +1,10 @@
 // The clipboard dialog.
 #include "command/ui/clipboard_dialog.h"
 
+#include "gui/bitmap_fonts.h"
 #include "gui/control_lookup.h"
 #include "gui/fonts.h"
+#include "gui/set_font.h"
 #include "gui/window_helpers.h"
 #include "shell/ui/entry_control.h"
 #include "system/message_service.h"
@@ -11,7 +13,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,10 +95,7 @@ QPointer<QObject> clipboardViewer;
 } // namespace
 
 bool ChooseFontWithDialog(FontAttrs& font, QWidget* owner) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, FontFromAttrs(font), owner, "Font");
-    if (ok) font = AttrsFromFont(chosen);
-    return ok;
+    return SetFont(owner, font, 0) == 0;
 }
 
 ClipboardDialog::ClipboardDialog(ClipboardPattern& pattern, const TextSearchSpec& text,
@@ -119,7 +117,10 @@ ClipboardDialog::ClipboardDialog(ClipboardPattern& pattern, const TextSearchSpec
     Control<QLabel>(kCount)->setText(QString::number(kTakeLimit));
     SetChecked(kFollow, pattern_.followClipboard);
     if (!pattern_.fontReady) {
-        pattern_.textFont = AttrsFromFont(FontFromNameSize(QStringLiteral("10.Helv")));
+        // Helv of 10 points from the display's fonts (the default font when it has none).
+        QFont helv = font();
+        CreateBitmapFont(helv, 2, 1, 0);
+        pattern_.textFont = AttrsFromFont(helv);
         pattern_.fontReady = 1;
     }
     field_->setFont(FontFromAttrs(pattern_.textFont));

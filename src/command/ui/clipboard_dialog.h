@@ -25,7 +25,7 @@ struct ClipboardDialogServices {
     std::function<bool(FontAttrs& font, QWidget* owner)> chooseFont;
 };
 
-// The font choice of the window layer's font dialog.
+// The font choice of the standard font dialog (SetFont).
 bool ChooseFontWithDialog(FontAttrs& font, QWidget* owner);
 
 class ClipboardDialog : public ProgramDialog {

@@ -1,6 +1,7 @@
 // Registration of the criteria dialogs.
 #include "search/ui/criteria_commands.h"
 
+#include "gui/bubble_help.h"
 #include "search/ui/attributes_dialog.h"
 #include "search/ui/ext_search_options_dialog.h"
 #include "search/ui/extremes_dialog.h"
@@ -43,6 +44,14 @@ void RegisterCriteriaCommands(CommandTable& table, ClientWindow& window,
     });
     WorkingOptionsServices working;
     working.switchBubbleHelp = services.switchBubbleHelp;
+    if (!working.switchBubbleHelp)
+        working.switchBubbleHelp = [self](bool on) {
+            if (!self) return;
+            if (on)
+                StartBubbleHelp(self);
+            else
+                StopBubbleHelp(self);
+        };
     working.ensureFileHandles = services.ensureFileHandles;
     if (!working.ensureFileHandles)
         working.ensureFileHandles = [self](std::int32_t threads) {

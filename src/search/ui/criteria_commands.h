@@ -22,7 +22,7 @@ struct CriteriaCommandServices {
     // limit call, reporting to the window's boxes.
     std::function<void(std::int32_t threads)> ensureFileHandles;
     // Switches bubble help on or off for the main window and the command file maker; without it
-    // the working options only keep the choice.
+    // for the main window alone.
     std::function<void(bool on)> switchBubbleHelp;
 };
 

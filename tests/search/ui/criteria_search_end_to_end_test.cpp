@@ -1,6 +1,8 @@
-// A search whose size and date criteria and second string are set through the dialogs, typed as
-// a user types them, run by the real search threads behind the main window: its result list is
-// the one qobsearch gives for the same criteria on its command line.
+// The criteria dialogs as the main window opens them: a search whose size and date criteria and
+// second string are set through the dialogs, typed as a user types them, run by the real search
+// threads, lists what qobsearch lists for the same criteria on its command line; the working
+// options switch the window's bubble help.
+#include "gui/bubble_help.h"
 #include "gui/control_lookup.h"
 #include "gui/qt_message_service.h"
 #include "platform/drive_table.h"
@@ -223,6 +225,22 @@ private slots:
         std::sort(found.begin(), found.end()); // the walk lists them in directory order
         QCOMPARE(found, (std::vector<std::string>{"C:\\beta.txt", "C:\\both.txt"}));
         QCOMPARE(window, WithoutRuntime(Qobsearch()));
+    }
+
+    void workingOptionsSwitchTheWindowsBubbleHelp() {
+        Rig rig;
+        ClientWindow* client = rig.frame.Client();
+        rig.frame.show();
+        QVERIFY(BubbleHelpRegistered(client));
+        for (bool on : {false, true}) {
+            OnNextModal([](QWidget* dialog) {
+                Click(dialog, 19019); // Enable bubble help
+                Click(dialog, 19001);
+            });
+            client->MenuItem(521)->trigger();
+            QCOMPARE(BubbleHelpRegistered(client), on);
+            QCOMPARE(rig.engine.working.BubbleHelp, int16_t(on));
+        }
     }
 };
 
