@@ -1,6 +1,7 @@
 // Checks of typed criteria: sizes, dates, thread counts, meta characters.
 #include "search/criteria_checks.h"
 
+#include <iterator>
 #include <limits>
 
 #include "system/national_dates.h"

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 
+#include <iterator>
 #include <string_view>
 
 namespace qob {
