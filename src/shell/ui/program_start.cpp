@@ -3,9 +3,12 @@
 #include "shell/ui/program_start.h"
 
 #include "command/ui/batch_maker_commands.h"
+#include "command/ui/batch_maker_dialog.h"
+#include "command/ui/clipboard_commands.h"
 #include "command/ui/session_commands.h"
 #include "command/ui/window_launchers.h"
 #include "gui/beep.h"
+#include "gui/bubble_help.h"
 #include "gui/dialog_units.h"
 #include "gui/main_thread_call.h"
 #include "gui/program_dialog.h"
@@ -19,6 +22,7 @@
 #include "search/content_search_sinks.h"
 #include "search/search_services.h"
 #include "search/search_threads.h"
+#include "search/ui/criteria_commands.h"
 #include "shell/client_data.h"
 #include "shell/profile_process.h"
 #include "shell/settings_readers.h"
@@ -164,6 +168,18 @@ int RunProgram(int argc, char* argv[]) {
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
+        CriteriaCommandServices criteria(ProgramSettings());
+        criteria.switchBubbleHelp = [client, records = engine.records](bool on) {
+            if (on)
+                StartBubbleHelp(client);
+            else
+                StopBubbleHelp(client);
+            // An open command file maker shows its bubbles or not at once.
+            if (void* maker = records->batchMakerSettings.dialogWindow)
+                static_cast<BatchMakerDialog*>(maker)->SetBubbleHelp(on);
+        };
+        RegisterCriteriaCommands(engine.commands, *client, std::move(criteria));
+        RegisterClipboardCommands(engine.commands, *client);
         // Every program start of the window goes through these launchers; they outlive the
         // frame (reset below), which holds the dialogs that use them.
         WindowLaunchers launchers(engine.records, client->Messages(), ProgramSettings(), client,
