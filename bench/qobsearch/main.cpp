@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
 
     ContentSearchSinks content;
     content.AttachTo(setup.sinks);
+    for (const auto& attach : cli.attach)
+        attach(setup.sinks);
     if (CheckSearchInputs(setup.inputs, setup.patterns, cli.messages)) return 1;
     const int stringCount = ComputeStringCount(setup.spec);
     if (AnyReplaceOn(setup.spec, stringCount) &&
@@ -45,5 +47,9 @@ int main(int argc, char** argv) {
         std::fputc('\n', stdout);
         return true;
     });
-    return 0;
+    std::fflush(stdout);
+    int exitCode = 0;
+    for (const auto& step : cli.afterRun)
+        if (const int rc = step(cli); rc != 0 && exitCode == 0) exitCode = rc;
+    return exitCode;
 }

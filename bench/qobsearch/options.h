@@ -35,6 +35,10 @@ struct Cli {
     ConsoleMessages messages;
     qob::SearchSetup setup{messages};
     bool help = false; // --help was read: print the usage and end
+    // Sinks the features attach to the run, and what they do once it has ended (an exit code
+    // other than 0 ends qobsearch with it, after the lines are printed).
+    std::vector<std::function<void(qob::SearchSinks&)>> attach;
+    std::vector<std::function<int(Cli&)>> afterRun;
 };
 
 // The values that follow an option on the command line.

@@ -286,6 +286,9 @@ void ClientWindow::UpdateCounters() {
     if (AnyInUse(engine_.text, ComputeStringCount(engine_.text))) {
         FindControl<TextFieldUser>(this, 1040)->SetText(QString::number(run.ContentFiles.load()));
         FindControl<TextFieldUser>(this, 1041)->SetText(QString::number(run.FilesDone.load()));
+    } else if (engine_.DuplicateSearchOn()) {
+        FindControl<TextFieldUser>(this, 1040)->SetText(QString::number(run.TakenCount.load()));
+        FindControl<TextFieldUser>(this, 1041)->SetText(QString::number(run.SameCount.load()));
     }
 }
 

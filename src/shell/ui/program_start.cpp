@@ -25,6 +25,8 @@
 #include "shell/ui/main_search_window.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
+#include "tools/duplicate_search.h"
+#include "tools/extremes_search.h"
 
 #include <QApplication>
 #include <QFile>
@@ -132,18 +134,23 @@ int RunProgram(int argc, char* argv[]) {
         std::unique_ptr<MainFrame> frame;
         std::unique_ptr<MainSearchWindow> searchWindow;
         ContentSearchSinks content(&SharedSearchMutexes());
+        DuplicateSearch duplicates(engine.records->duplicateSearchState);
+        ExtremesSearch extremes;
         std::unique_ptr<SearchThreads> threads;
         engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
         engine.workerAlive = [&] { return threads && threads->Alive(); };
         frame = std::make_unique<MainFrame>(engine);
         searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
-        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content] {
+        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content, &duplicates,
+                                                   &extremes] {
             MainWindowEngine& e = engine;
             SearchServices s{
                 e.inputs,  e.text,     e.extOptions, e.patterns, e.attributes,     e.meta,
                 e.working, e.extremes, e.run,        *e.results, WindowMessages(), *searchWindow,
                 {}};
             content.AttachTo(s.sinks);
+            duplicates.AttachTo(s.sinks);
+            extremes.AttachTo(s.sinks, e.extremes);
             return s;
         });
         ClientWindow* client = frame->Client();

@@ -22,10 +22,12 @@ struct Sources {
     std::vector<std::string> names{"PATH", "LIBPATH", "DPATH", "PATH"};
     PathItems kept{{"LIBPATH", "GONE", "PATH"}, 0};
     std::vector<PathItems> written;
+    std::vector<bool> modes; // the duplicate mode as the main window was told
 
     DuplicateDialogSources Get() {
         return {[this] { return names; }, [this] { return kept; },
-                [this](const PathItems& items) { written.push_back(items); }};
+                [this](const PathItems& items) { written.push_back(items); },
+                [this](bool on) { modes.push_back(on); }};
     }
 };
 
@@ -182,6 +184,20 @@ private slots:
         QCOMPARE(sources.written.size(), size_t(1));
         QCOMPARE(sources.written[0].Entries,
                  (std::vector<std::string>{"PATH", "LIBPATH", "DPATH"}));
+        QCOMPARE(sources.modes, std::vector<bool>{true});
+    }
+
+    void okSwitchesTheDuplicateModeOff() {
+        DuplicateSearchState state;
+        state.enabled = 1;
+        Sources sources;
+        D dialog(state, sources.Get(), nullptr);
+        dialog.show();
+        Ctl<QCheckBox>(dialog, 25003)->click();
+        QVERIFY(sources.modes.empty()); // only Ok tells the main window
+        Ctl<QPushButton>(dialog, 25002)->click();
+        QCOMPARE(sources.modes, std::vector<bool>{false});
+        QCOMPARE(state.enabled, 0);
     }
 
     void clearChangesOnlyTheControls() {
@@ -200,6 +216,7 @@ private slots:
         QCOMPARE(state.enabled, 1);
         QCOMPARE(state.compareContents, 1);
         QVERIFY(sources.written.empty());
+        QVERIFY(sources.modes.empty());
     }
 
     void closingTheFrameIsOk() {
@@ -219,6 +236,7 @@ private slots:
         QCOMPARE(state.enabled, 1);
         QCOMPARE(sources.written.size(), size_t(1));
         QCOMPARE(state.pathItemCount, 2); // LIBPATH and PATH, as they were chosen
+        QCOMPARE(sources.modes, std::vector<bool>{true});
     }
 };
 
