@@ -1,43 +1,27 @@
-// Beeps on the display's bell, counted.
+// Beeps over the platform's path, ending at the display's bell.
 #include "gui/beep.h"
 
 #include "gui/main_thread_call.h"
-#include "platform/beep.h"
 
 #include <QApplication>
 
-#include <mutex>
-
 namespace qob {
-namespace {
-
-std::mutex beepMutex;
-BeepRecord record;
-
-} // namespace
 
 void Beep(unsigned hertz, unsigned milliseconds) {
-    {
-        std::lock_guard lock(beepMutex);
-        ++record.count;
-        record.lastHertz = hertz;
-        record.lastMilliseconds = milliseconds;
-    }
-    PostToMainThread([] { QApplication::beep(); });
+    platform::Beep(hertz, milliseconds);
 }
 
 void InstallBeep() {
-    platform::SetBeepSink([](std::uint32_t hertz, std::uint32_t ms) { Beep(hertz, ms); });
+    platform::SetBeepSink(
+        [](std::uint32_t, std::uint32_t) { PostToMainThread([] { QApplication::beep(); }); });
 }
 
 BeepRecord RecordedBeeps() {
-    std::lock_guard lock(beepMutex);
-    return record;
+    return platform::RecordedBeeps();
 }
 
 void ResetRecordedBeeps() {
-    std::lock_guard lock(beepMutex);
-    record = {};
+    platform::ResetRecordedBeeps();
 }
 
 } // namespace qob

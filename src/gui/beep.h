@@ -1,20 +1,19 @@
-// The program's beeps sound the display's bell. Every beep is also counted, so that window tests
-// can tell how often the program beeped.
+// The program's beeps in the window layer: every one goes the platform's way (counted there),
+// and the windows make that way end at the display's bell.
 #pragma once
+
+#include "platform/beep.h"
 
 namespace qob {
 
 // Sounds a beep of the given pitch and length (the bell has neither; both are kept for the count).
 void Beep(unsigned hertz, unsigned milliseconds);
 
-// Routes the engine's beeps to the bell as well.
+// Makes every beep of the process sound the display's bell.
 void InstallBeep();
 
-struct BeepRecord {
-    int count = 0;
-    unsigned lastHertz = 0;
-    unsigned lastMilliseconds = 0;
-};
+// The platform's count of beeps, for window tests.
+using BeepRecord = platform::BeepRecord;
 BeepRecord RecordedBeeps();
 void ResetRecordedBeeps();
 

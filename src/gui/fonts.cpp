@@ -1,49 +1,28 @@
 // Named fonts and their stand-ins.
 #include "gui/fonts.h"
 
+#include "system/font_names.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 
 namespace qob {
-namespace {
-
-// Families that stand in for the program's faces, in order of preference.
-QStringList StandIns(const QString& face) {
-    const QString f = face.toLower();
-    if (f == "courier" || f == "system monospaced" || f == "system vio")
-        return {face, "Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"};
-    if (f == "helv" || f == "helvetica")
-        return {face, "Helvetica", "Liberation Sans", "DejaVu Sans"};
-    if (f == "tms rmn" || f == "times new roman")
-        return {face, "Times New Roman", "Liberation Serif", "DejaVu Serif"};
-    if (f == "system proportional") return {face, "DejaVu Sans", "Liberation Sans"};
-    return {face};
-}
-
-bool Monospaced(const QString& face) {
-    const QString f = face.toLower();
-    return f == "courier" || f == "system monospaced" || f == "system vio";
-}
-
-} // namespace
 
 QFont FontFromNameSize(const QString& nameSize) {
-    const qsizetype dot = nameSize.indexOf('.');
-    bool ok = false;
-    const int points = dot > 0 ? nameSize.left(dot).toInt(&ok) : 0;
-    const QString face = dot >= 0 ? nameSize.mid(dot + 1) : nameSize;
-    QFont font = Monospaced(face) ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                  : QApplication::font();
+    const FontNameSize named = ParseFontNameSize(nameSize.toLocal8Bit().toStdString());
+    QFont font = IsMonospacedFace(named.face) ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                              : QApplication::font();
     const QStringList families = QFontDatabase::families();
-    for (const QString& name : StandIns(face)) {
+    for (const std::string& family : StandInFamilies(named.face)) {
+        const QString name = QString::fromLocal8Bit(family.c_str());
         if (families.contains(name, Qt::CaseInsensitive)) {
             font = QFont(name);
             break;
         }
     }
-    if (ok && points > 0) font.setPointSize(points);
+    if (named.points > 0) font.setPointSize(named.points);
     return font;
 }
 
@@ -51,9 +30,9 @@ FontAttrs AttrsFromFont(const QFont& font) {
     QFontMetrics metrics(font);
     FontAttrs attrs;
     attrs.RecordLength = kFontAttrsSize;
-    attrs.Selection = font.bold() ? 32 : 0;
+    attrs.Selection = font.bold() ? kFontSelectionBold : 0;
     attrs.FaceName = font.family().toLocal8Bit().left(kFaceNameSize - 1).toStdString();
-    attrs.CodePage = 850;
+    attrs.CodePage = kFontCodePage850;
     attrs.MaxBaselineExt = metrics.height();
     attrs.AveCharWidth = metrics.averageCharWidth();
     return attrs;
@@ -63,7 +42,7 @@ QFont FontFromAttrs(const FontAttrs& attrs) {
     if (!attrs.HasFont()) return QFontDatabase::systemFont(QFontDatabase::FixedFont);
     QFont font(QString::fromLocal8Bit(attrs.FaceName.c_str()));
     if (attrs.MaxBaselineExt > 0) font.setPixelSize(std::max(1, attrs.MaxBaselineExt * 4 / 5));
-    font.setBold((attrs.Selection & 32) != 0);
+    font.setBold((attrs.Selection & kFontSelectionBold) != 0);
     return font;
 }
 

@@ -1,8 +1,8 @@
-// Fonts named as the program names them: "points.face" ("8.Courier", "10.System Monospaced"),
-// with the host's nearest family where the named one is missing.
+// Real fonts for the program's font names (system/font_names.h), with the host's nearest family
+// where the named one is missing, and for the stored font record (system/font_attrs.h).
 #pragma once
 
-#include "shell/settings_types.h"
+#include "system/font_attrs.h"
 
 #include <QFont>
 #include <QString>

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace qob {
 namespace {
 
@@ -89,7 +91,7 @@ MessageButton QtMessageService::Show(const MessageBox& box) {
 }
 
 void QtMessageService::Beep(int frequencyHz, int durationMs) {
-    qob::Beep(static_cast<unsigned>(frequencyHz), static_cast<unsigned>(durationMs));
+    platform::Beep(static_cast<std::uint32_t>(frequencyHz), static_cast<std::uint32_t>(durationMs));
 }
 
 QtMessageService& WindowMessages() {
@@ -97,8 +99,8 @@ QtMessageService& WindowMessages() {
     return service;
 }
 
-void SetMessageResponder(MessageResponder r) {
-    responder = std::move(r);
+MessageResponder SetMessageResponder(MessageResponder r) {
+    return std::exchange(responder, std::move(r));
 }
 
 MessageButton ShowMessageBox(const MessageBox& box, QWidget* owner) {

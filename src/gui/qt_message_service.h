@@ -21,9 +21,9 @@ public:
 QtMessageService& WindowMessages();
 
 // Answers every box instead of showing it (an empty function shows boxes again). Called on the
-// main thread.
+// main thread. Returns the responder it replaces.
 using MessageResponder = std::function<MessageButton(const MessageBox&)>;
-void SetMessageResponder(MessageResponder responder);
+MessageResponder SetMessageResponder(MessageResponder responder);
 
 // A box with a title of its own (start-up, exit and help boxes), owned by owner or the desktop.
 MessageButton ShowMessageBox(const MessageBox& box, QWidget* owner);

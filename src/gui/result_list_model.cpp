@@ -2,6 +2,7 @@
 #include "gui/result_list_model.h"
 
 #include "gui/main_thread_call.h"
+#include "system/code_page_850.h"
 
 #include <QPointer>
 #include <QTimerEvent>
@@ -13,6 +14,11 @@ namespace {
 constexpr size_t kResetThreshold = 2000;
 
 } // namespace
+
+QString ResultLineText(std::string_view line) {
+    const std::string text = LineTextAsUtf8(line);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 ResultListModel::ResultListModel(ResultList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list) {
@@ -33,10 +39,7 @@ int ResultListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shownCount_) return {};
-    if (role == Qt::DisplayRole) {
-        std::string line = list_.Line(index.row());
-        return QString::fromLocal8Bit(line.data(), static_cast<qsizetype>(line.size()));
-    }
+    if (role == Qt::DisplayRole) return ResultLineText(list_.Line(index.row()));
     return {};
 }
 

@@ -10,9 +10,14 @@
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace qob {
+
+// A result line as the window shows and copies it: UTF-8 when it is valid UTF-8, else its bytes
+// in code page 850.
+QString ResultLineText(std::string_view line);
 
 class ResultListModel : public QAbstractListModel, private ResultListObserver {
     Q_OBJECT

@@ -98,8 +98,8 @@ QPoint PlacedPosition(const QSize& screen, const QRect& reference, const QSize& 
     return QPoint(x, screen.height() - y - dialog.height());
 }
 
-void SetSavedMainPlace(std::function<QRect()> source) {
-    savedMainPlace = std::move(source);
+std::function<QRect()> SetSavedMainPlace(std::function<QRect()> source) {
+    return std::exchange(savedMainPlace, std::move(source));
 }
 
 void PlaceDialog(QWidget* dialog, QWidget* reference, PlaceMode mode) {

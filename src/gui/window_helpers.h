@@ -35,8 +35,9 @@ enum class PlaceMode { CentreOnReference = 1, CentreOnSavedMain = 2, AlignTopLef
 QPoint PlacedPosition(const QSize& screen, const QRect& reference, const QSize& dialog,
                       PlaceMode mode);
 
-// The saved main window place (top-down pixels) used by mode 2; the program sets it.
-void SetSavedMainPlace(std::function<QRect()> source);
+// The saved main window place (top-down pixels) used by mode 2; the program sets it. Returns
+// the source it replaces.
+std::function<QRect()> SetSavedMainPlace(std::function<QRect()> source);
 
 void PlaceDialog(QWidget* dialog, QWidget* reference, PlaceMode mode);
 

@@ -160,4 +160,28 @@ void ResetCurrentDirectories(std::uint32_t driveNumber) {
     state.drive = ValidDriveNumber(driveNumber) ? static_cast<char>('A' + driveNumber - 1) : 0;
 }
 
+CurrentDirectories QueryCurrentDirectories() {
+    CurrentState& state = TheState();
+    std::lock_guard lock(state.mutex);
+    Initialise(state);
+    CurrentDirectories current;
+    current.drive = state.drive;
+    for (int i = 0; i < 26; ++i)
+        current.directories[i] = DirectoryOf(state, static_cast<char>('A' + i));
+    return current;
+}
+
+CurrentDirectories ReplaceCurrentDirectories(CurrentDirectories replacement) {
+    CurrentDirectories previous = QueryCurrentDirectories();
+    CurrentState& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.initialised = true;
+    state.drive = replacement.drive;
+    for (int i = 0; i < 26; ++i) {
+        state.directories[i] = std::move(replacement.directories[i]);
+        state.generations[i] = DriveGeneration(i);
+    }
+    return previous;
+}
+
 } // namespace qob::platform

@@ -5,6 +5,7 @@
 
 #include "platform/return_codes.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,5 +39,14 @@ bool IsCurrentDirectory(std::string_view hostDirectory);
 // Forgets every current directory and sets the current drive to driveNumber with its root as
 // the current directory; for tests and after the drive table has been replaced.
 void ResetCurrentDirectories(std::uint32_t driveNumber);
+
+// The current drive and directories as a whole, to be put back later.
+struct CurrentDirectories {
+    char drive = 0;                          // 'A'..'Z', 0 = none
+    std::array<std::string, 26> directories; // drive-relative, "" = root
+};
+CurrentDirectories QueryCurrentDirectories();
+// Puts state in place (for the drive table as it is now) and returns the state it replaces.
+CurrentDirectories ReplaceCurrentDirectories(CurrentDirectories state);
 
 } // namespace qob::platform

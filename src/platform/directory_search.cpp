@@ -218,10 +218,6 @@ void DirectorySearch::OpenRegularFiles(bool open) {
     openRegularFiles_ = open;
 }
 
-DirectoryHandle::~DirectoryHandle() {
-    if (fd_ >= 0) close(fd_);
-}
-
 std::shared_ptr<const DirectoryHandle> DirectorySearch::KeepDirectory() const {
     if (!state_ || !state_->dir) return nullptr;
     const int fd = fcntl(dirfd(state_->dir), F_DUPFD_CLOEXEC, 0);

@@ -23,6 +23,7 @@
 
 #include "platform/file.h"
 #include "platform/file_status.h"
+#include "platform/owned_fd.h"
 #include "platform/return_codes.h"
 
 #include <cstddef>
@@ -49,13 +50,10 @@ struct FindEntry : FileStatus {
 class DirectoryHandle {
 public:
     explicit DirectoryHandle(int fd) : fd_(fd) {}
-    ~DirectoryHandle();
-    DirectoryHandle(const DirectoryHandle&) = delete;
-    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
-    int NativeHandle() const { return fd_; }
+    int NativeHandle() const { return fd_.Get(); }
 
 private:
-    int fd_;
+    OwnedFd fd_;
 };
 
 // True when name matches the DOS wildcard pattern (rules above).

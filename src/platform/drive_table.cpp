@@ -197,6 +197,36 @@ void UnmapDrive(char letter) {
     SetDrive(table, index, {}, 0);
 }
 
+std::vector<std::string> CurrentDriveRoots() {
+    Table& table = TheTable();
+    const auto lock = ReadLock(table);
+    std::vector<std::string> roots;
+    for (const Drive& drive : table.drives)
+        roots.push_back(drive.root);
+    return roots;
+}
+
+std::vector<std::string> ReplaceDrives(std::vector<std::string> roots) {
+    roots.resize(26);
+    Table& table = TheTable();
+    std::unique_lock lock(table.mutex);
+    if (!table.built) BuildDefault(table);
+    std::vector<std::string> previous;
+    for (int i = 0; i < 26; ++i) {
+        previous.push_back(table.drives[i].root);
+        dev_t device = 0;
+        std::string& root = roots[static_cast<std::size_t>(i)];
+        char resolved[PATH_MAX];
+        if (!root.empty() && realpath(root.c_str(), resolved) && DirectoryDevice(resolved, device))
+            root = resolved;
+        else
+            root.clear();
+        if (root == table.drives[i].root && device == table.drives[i].device) continue;
+        SetDrive(table, i, std::move(root), device);
+    }
+    return previous;
+}
+
 std::uint32_t LogicalDriveMap() {
     Table& table = TheTable();
     auto lock = ReadLock(table);

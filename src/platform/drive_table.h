@@ -48,6 +48,14 @@ bool MapDrive(char letter, const std::string& hostDirectory);
 // Removes one letter from the table.
 void UnmapDrive(char letter);
 
+// The whole table at once: 26 host directories, index 0 = A:, empty for an unmapped letter.
+std::vector<std::string> CurrentDriveRoots();
+
+// Replaces the whole table by roots (a root that is no longer a directory leaves its letter
+// unmapped; a letter whose root stays the same keeps its current directory) and returns the
+// table it replaces: `const auto guard = InstallSeam(ReplaceDrives, roots);`.
+std::vector<std::string> ReplaceDrives(std::vector<std::string> roots);
+
 // Bit 0 = A: ... bit 25 = Z:, one bit per mapped letter (the logical drive map).
 std::uint32_t LogicalDriveMap();
 

@@ -48,29 +48,12 @@ std::string ParentOf(const std::string& path) {
 
 } // namespace
 
-File::~File() {
-    Close();
-}
-
-File::File(File&& other) noexcept : fd_(other.fd_) {
-    other.fd_ = -1;
-}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
 ReturnCode File::Read(void* buffer, std::size_t length, std::size_t& bytesRead) {
     bytesRead = 0;
-    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    if (!fd_.IsOpen()) return ERROR_INVALID_HANDLE;
     char* out = static_cast<char*>(buffer);
     while (bytesRead < length) {
-        const ssize_t got = read(fd_, out + bytesRead, length - bytesRead);
+        const ssize_t got = read(fd_.Get(), out + bytesRead, length - bytesRead);
         if (got < 0) {
             if (errno == EINTR) continue;
             return TransferError(errno, Operation::Read);
@@ -83,10 +66,10 @@ ReturnCode File::Read(void* buffer, std::size_t length, std::size_t& bytesRead) 
 
 ReturnCode File::Write(const void* data, std::size_t length, std::size_t& bytesWritten) {
     bytesWritten = 0;
-    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    if (!fd_.IsOpen()) return ERROR_INVALID_HANDLE;
     const char* in = static_cast<const char*>(data);
     while (bytesWritten < length) {
-        const ssize_t put = write(fd_, in + bytesWritten, length - bytesWritten);
+        const ssize_t put = write(fd_.Get(), in + bytesWritten, length - bytesWritten);
         if (put < 0) {
             if (errno == EINTR) continue;
             return TransferError(errno, Operation::Write);
@@ -98,14 +81,15 @@ ReturnCode File::Write(const void* data, std::size_t length, std::size_t& bytesW
 }
 
 ReturnCode File::Seek(std::uint64_t offset) {
-    if (fd_ < 0) return ERROR_INVALID_HANDLE;
-    if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return ReturnCodeFromErrno(errno);
+    if (!fd_.IsOpen()) return ERROR_INVALID_HANDLE;
+    if (lseek(fd_.Get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+        return ReturnCodeFromErrno(errno);
     return NO_ERROR;
 }
 
 ReturnCode File::SetSize(std::uint64_t size) {
-    if (fd_ < 0) return ERROR_INVALID_HANDLE;
-    while (ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+    if (!fd_.IsOpen()) return ERROR_INVALID_HANDLE;
+    while (ftruncate(fd_.Get(), static_cast<off_t>(size)) != 0) {
         if (errno == EINTR) continue;
         // ftruncate answers EINVAL or EBADF for a handle not open for writing.
         if (errno == EINVAL || errno == EBADF) return ERROR_ACCESS_DENIED;
@@ -115,20 +99,18 @@ ReturnCode File::SetSize(std::uint64_t size) {
 }
 
 ReturnCode File::QuerySize(std::uint64_t& size) const {
-    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    if (!fd_.IsOpen()) return ERROR_INVALID_HANDLE;
     struct stat st {};
-    if (fstat(fd_, &st) != 0) return ReturnCodeFromErrno(errno);
+    if (fstat(fd_.Get(), &st) != 0) return ReturnCodeFromErrno(errno);
     size = static_cast<std::uint64_t>(st.st_size);
     return NO_ERROR;
 }
 
 ReturnCode File::Close() {
-    if (fd_ < 0) return ERROR_INVALID_HANDLE;
-    const int rc = close(fd_);
-    fd_ = -1;
-    // A failed close may report a deferred write error; EINTR leaves the descriptor closed.
-    if (rc != 0 && errno != EINTR) return ReturnCodeFromErrno(errno, Operation::Write);
-    return NO_ERROR;
+    if (!fd_.IsOpen()) return ERROR_INVALID_HANDLE;
+    // A failed close may report a deferred write error.
+    const int error = fd_.Close();
+    return error == 0 ? NO_ERROR : ReturnCodeFromErrno(error, Operation::Write);
 }
 
 ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file) {
@@ -160,7 +142,7 @@ ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file) 
         return ERROR_ACCESS_DENIED;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file.fd_ = fd;
+    file.fd_.Reset(fd);
     return NO_ERROR;
 }
 
@@ -191,7 +173,7 @@ ReturnCode OpenListedFileForReading(int directoryFd, const std::string& hostPath
         close(fd);
         return ERROR_ACCESS_DENIED;
     }
-    file.fd_ = fd;
+    file.fd_.Reset(fd);
     size = static_cast<std::uint64_t>(st.st_size);
     return NO_ERROR;
 }
@@ -235,32 +217,25 @@ KeptFile::~KeptFile() {
     Close();
 }
 
-KeptFile::KeptFile(KeptFile&& other) noexcept : fd_(other.fd_) {
-    other.fd_ = -1;
-}
-
 KeptFile& KeptFile::operator=(KeptFile&& other) noexcept {
     if (this != &other) {
-        Close();
-        fd_ = other.fd_;
-        other.fd_ = -1;
+        Close(); // gives this one's place back
+        fd_ = std::move(other.fd_);
     }
     return *this;
 }
 
 File KeptFile::Take() {
     File file;
-    if (fd_ < 0) return file;
-    file.fd_ = fd_;
-    fd_ = -1;
+    if (!fd_.IsOpen()) return file;
+    file.fd_ = std::move(fd_);
     Unreserve();
     return file;
 }
 
 void KeptFile::Close() {
-    if (fd_ < 0) return;
-    close(fd_);
-    fd_ = -1;
+    if (!fd_.IsOpen()) return;
+    fd_.Reset();
     Unreserve();
 }
 
@@ -288,7 +263,7 @@ void KeptFile::Unreserve() {
 
 KeptFile KeptFile::Adopt(int fd) {
     KeptFile kept;
-    kept.fd_ = fd;
+    kept.fd_.Reset(fd);
     return kept;
 }
 

@@ -5,6 +5,7 @@
 // the program. Sharing modes are not enforced.
 #pragma once
 
+#include "platform/owned_fd.h"
 #include "platform/return_codes.h"
 
 #include <cstddef>
@@ -25,13 +26,10 @@ enum class OpenMode {
 class File {
 public:
     File() = default;
-    ~File();
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    File(File&& other) noexcept;
-    File& operator=(File&& other) noexcept;
+    File(File&&) noexcept = default;
+    File& operator=(File&&) noexcept = default;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.IsOpen(); }
 
     // Reads up to length bytes from the current position; fewer only at the end of the file.
     ReturnCode Read(void* buffer, std::size_t length, std::size_t& bytesRead);
@@ -52,14 +50,14 @@ public:
     ReturnCode Close();
 
     // The host file descriptor, -1 when closed.
-    int NativeHandle() const { return fd_; }
+    int NativeHandle() const { return fd_.Get(); }
 
 private:
     friend class KeptFile;
     friend ReturnCode OpenHostFile(const std::string& hostPath, OpenMode mode, File& file);
     friend ReturnCode OpenListedFileForReading(int directoryFd, const std::string& hostPath,
                                                File& file, std::uint64_t& size);
-    int fd_ = -1;
+    OwnedFd fd_;
 };
 
 // A regular file opened for reading by the directory search that listed it, kept open until
@@ -71,12 +69,10 @@ class KeptFile {
 public:
     KeptFile() = default;
     ~KeptFile();
-    KeptFile(const KeptFile&) = delete;
-    KeptFile& operator=(const KeptFile&) = delete;
-    KeptFile(KeptFile&& other) noexcept;
+    KeptFile(KeptFile&&) noexcept = default;
     KeptFile& operator=(KeptFile&& other) noexcept;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.IsOpen(); }
     // The open file, handed over for reading (its place in the share is given back); a closed
     // File when none is kept.
     File Take();
@@ -97,7 +93,7 @@ public:
     static KeptFile Adopt(int fd);
 
 private:
-    int fd_ = -1;
+    OwnedFd fd_;
 };
 
 // Opens a file named by a DOS path (resolved like any typed path). Codes: ERROR_OPEN_FAILED

@@ -40,33 +40,29 @@ InstanceLock::~InstanceLock() {
 }
 
 ReturnCode InstanceLock::TryAcquire() {
-    if (fd_ >= 0) return NO_ERROR;
+    if (fd_.IsOpen()) return NO_ERROR;
     std::string directory = directory_;
     if (directory.empty()) {
         if (const ReturnCode rc = LockDirectory(directory); rc != NO_ERROR) return rc;
     }
     path_ = directory + "/qob.lock";
-    const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return ReturnCodeFromErrno(errno, Operation::Create);
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        close(fd);
-        return error == EWOULDBLOCK ? ERROR_DUPLICATE_NAME : ReturnCodeFromErrno(error);
-    }
+    OwnedFd fd(open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd.IsOpen()) return ReturnCodeFromErrno(errno, Operation::Create);
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? ERROR_DUPLICATE_NAME : ReturnCodeFromErrno(errno);
     // The holder's process id, for a person looking at the file.
     const std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0 && write(fd, pid.data(), pid.size()) < 0) {
+    if (ftruncate(fd.Get(), 0) == 0 && write(fd.Get(), pid.data(), pid.size()) < 0) {
         // Informational only.
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     return NO_ERROR;
 }
 
 void InstanceLock::Release() {
-    if (fd_ < 0) return;
-    flock(fd_, LOCK_UN);
-    close(fd_);
-    fd_ = -1;
+    if (!fd_.IsOpen()) return;
+    flock(fd_.Get(), LOCK_UN);
+    fd_.Reset();
 }
 
 } // namespace qob::platform

@@ -3,6 +3,7 @@
 // no stale lock behind.
 #pragma once
 
+#include "platform/owned_fd.h"
 #include "platform/return_codes.h"
 
 #include <string>
@@ -26,7 +27,7 @@ public:
     // Gives the lock up (also done by the destructor).
     void Release();
 
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return fd_.IsOpen(); }
 
     // The lock file's host path.
     const std::string& Path() const { return path_; }
@@ -34,7 +35,7 @@ public:
 private:
     std::string directory_;
     std::string path_;
-    int fd_ = -1;
+    OwnedFd fd_;
 };
 
 } // namespace qob::platform

@@ -473,7 +473,7 @@ bool ReadFile(FileScan& scan) {
         if (warn) ShowError(*env.Messages, ContentOpenErrorText(rc, job.FileName));
         return false;
     }
-    scan.ReadIdentity = platform::IdentityOf(file);
+    if (env.ReplaceOn) scan.ReadIdentity = platform::IdentityOf(file);
     if (rc == platform::NO_ERROR && size == 0) return false;
     if (rc == platform::NO_ERROR && size > kPieceSize) {
         const std::vector<LiteralFinder> finders = PieceFinders(env);
@@ -490,7 +490,7 @@ bool ReadFile(FileScan& scan) {
             }
             if (rc == platform::NO_ERROR && scan.MayMap) {
                 // Mapped, the file is not copied; the scan only reads it.
-                auto mapped = std::make_unique<MappedContents>();
+                auto mapped = std::make_unique<platform::MappedContents>();
                 if (mapped->Map(file.NativeHandle(), static_cast<size_t>(size))) {
                     scan.Storage.reset();
                     scan.Base = mapped->Data();
@@ -545,7 +545,7 @@ void SearchFile(const ContentSearchEnv& env, const ContentJob& job, platform::Fi
     if (scan.Mapped) {
         bool truncated = false;
         {
-            TruncationGuard guard(*scan.Mapped);
+            platform::TruncationGuard guard(*scan.Mapped);
             ScanBuffer(scan);
             truncated = guard.Truncated();
         }

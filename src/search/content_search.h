@@ -16,8 +16,8 @@
 #include "platform/file.h"
 #include "platform/file_identity.h"
 #include "platform/file_time.h"
+#include "platform/mapped_file.h"
 #include "search/line_list.h"
-#include "search/mapped_file.h"
 #include "search/search_criteria.h"
 #include "search/search_services.h"
 
@@ -84,9 +84,10 @@ struct FileScan {
     const ContentSearchEnv* Env = nullptr;
     const ContentJob* Job = nullptr;
     std::unique_ptr<unsigned char[]> Storage; // a buffer of the scan's own (big files)
-    std::unique_ptr<MappedContents> Mapped;   // or the file mapped (big files, nothing replaced)
-    platform::File Opened;                    // the file opened ahead, read instead of opening it
-    bool MayMap = true;                       // false: always read into a buffer
+    // Or the file mapped (big files, nothing replaced).
+    std::unique_ptr<platform::MappedContents> Mapped;
+    platform::File Opened; // the file opened ahead, read instead of opening it
+    bool MayMap = true;    // false: always read into a buffer
     unsigned char* Base = nullptr;
     size_t BufferSize = 0;
     size_t DataOffset = 0;

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <thread>
 
-#include <malloc.h>
 #include <pthread.h>
 
+#include "platform/heap_growth.h"
 #include "platform/mutex.h"
 #include "platform/thread.h"
 #include "search/job_ring.h"
@@ -120,11 +120,8 @@ size_t RingCapacity(const WorkingOptions& options) {
 
 ContentScheduler::ContentScheduler(const ContentSearchEnv& env)
     : env_(env), pool_(std::make_shared<Pool>(RingCapacity(*env.Options))) {
-    // The workers' result lines stay in memory: let each thread's heap grow in steps of a few
-    // megabytes rather than page by page, since every step makes all threads wait for the
-    // address space.
-    static const bool padded = mallopt(M_TOP_PAD, 4 << 20) != 0;
-    (void)padded;
+    // The workers' result lines stay in memory.
+    platform::GrowHeapInLargeSteps();
     uint32_t limit = static_cast<uint32_t>(std::max<int32_t>(1, env.Options->ThreadsLimit));
     if (env.ReplaceOn) limit = std::min<uint32_t>(limit, 5);
     pool_->maxWorkers = std::min(limit, AvailableCores());

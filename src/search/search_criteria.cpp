@@ -2,6 +2,7 @@
 #include "search/search_criteria.h"
 
 #include <mutex>
+#include <utility>
 
 #include "system/message_service.h"
 #include "system/text_utils.h"
@@ -53,9 +54,9 @@ void EnsureMetaCharsLoaded(MetaCharSet& meta) {
     meta.Loaded = 1;
 }
 
-void SetMetaCharLoader(std::function<void(MetaCharSet&)> loader) {
+std::function<void(MetaCharSet&)> SetMetaCharLoader(std::function<void(MetaCharSet&)> loader) {
     std::lock_guard lock(metaLoaderMutex);
-    metaLoader = std::move(loader);
+    return std::exchange(metaLoader, std::move(loader));
 }
 
 bool RefreshExcludeBox(SearchInputs& inputs, const FilePatternSet& patterns) {

@@ -142,7 +142,8 @@ struct MetaCharSet {
 // Reads the meta characters when Loaded is 0 (through the loader set with SetMetaCharLoader,
 // the settings profile's reader; without one the defaults stay) and sets Loaded.
 void EnsureMetaCharsLoaded(MetaCharSet& meta);
-void SetMetaCharLoader(std::function<void(MetaCharSet&)> loader);
+// Installs the process's loader and returns the one it replaces.
+std::function<void(MetaCharSet&)> SetMetaCharLoader(std::function<void(MetaCharSet&)> loader);
 
 // Working options (dialog 120).
 struct WorkingOptions {

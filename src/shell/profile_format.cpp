@@ -143,6 +143,13 @@ public:
     // After damage: every application record that can still be found and was not reached.
     void Salvage() {
         salvaging_ = true;
+        // How far each byte is from the next control byte (at most kSalvageNameLimit), so that
+        // telling a name takes one look, however many records seem to point at it.
+        runToControl_.assign(limit_ + 1, 0);
+        for (std::size_t i = limit_; i-- > 0;)
+            runToControl_[i] = b_[i] < 0x20 ? 0
+                                            : static_cast<std::uint8_t>(std::min<std::size_t>(
+                                                  kSalvageNameLimit, runToControl_[i + 1] + 1u));
         for (std::size_t at = kHeaderSize; at + kAppRecordSize <= limit_; ++at)
             if (!seenApps_.count(static_cast<std::uint32_t>(at)) && LooksLikeApplication(at))
                 ReadApplications(static_cast<std::uint32_t>(at));
@@ -178,7 +185,7 @@ private:
 
     // An application record as the writers leave it: links that lead into the file, the
     // reserved word zero, the name length given twice alike, and a name of printable
-    // characters that ends with its NUL exactly there.
+    // characters (shorter than kSalvageNameLimit) that ends with its NUL exactly there.
     bool LooksLikeApplication(std::size_t at) const {
         const std::uint16_t length = Get16(b_, at + 12);
         const std::uint32_t nameAt = Get32(b_, at + 16);
@@ -186,11 +193,12 @@ private:
             !Fits(nameAt, length, limit_) || !LinkFits(Get32(b_, at), kAppRecordSize) ||
             !LinkFits(Get32(b_, at + 4), kKeyRecordSize))
             return false;
-        if (b_[nameAt + length - 1] != 0) return false;
-        for (std::size_t i = 0; i + 1 < length; ++i)
-            if (b_[nameAt + i] < 0x20) return false;
-        return true;
+        return length - 1u < kSalvageNameLimit && runToControl_[nameAt] == length - 1u &&
+               b_[nameAt + length - 1] == 0;
     }
+
+    // Application names are short ("QOB.0", "PM_National"); a longer one is not looked for.
+    static constexpr std::size_t kSalvageNameLimit = 255;
 
     std::span<const std::uint8_t> b_;
     std::size_t limit_;
@@ -198,6 +206,7 @@ private:
     std::unordered_set<std::uint32_t> seenApps_;
     std::unordered_set<std::uint32_t> seenKeys_;
     bool salvaging_ = false;
+    std::vector<std::uint8_t> runToControl_;
 };
 
 } // namespace

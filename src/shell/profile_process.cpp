@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "shell/settings_readers.h"
@@ -13,18 +14,22 @@ namespace qob {
 namespace {
 
 std::mutex gProfileMutex;
-std::unique_ptr<Profile> gProfile;
-std::vector<std::unique_ptr<Profile>> gReplaced; // kept alive: callers may hold references
+std::shared_ptr<Profile> gProfile;
+std::vector<std::shared_ptr<Profile>> gReplaced; // kept alive: callers may hold references
 
 } // namespace
 
+std::shared_ptr<Profile> SetProgramProfile(std::shared_ptr<Profile> profile) {
+    std::lock_guard lock(gProfileMutex);
+    if (gProfile) gReplaced.push_back(gProfile);
+    return std::exchange(gProfile, std::move(profile));
+}
+
 ProfileOpenResult OpenProgramProfile(const std::string& path) {
     ProfileOpenResult result;
-    std::unique_ptr<Profile> profile = Profile::Open(path, &result);
+    std::shared_ptr<Profile> profile = Profile::Open(path, &result);
     ApplyDriveOverrides(*profile);
-    std::lock_guard lock(gProfileMutex);
-    if (gProfile) gReplaced.push_back(std::move(gProfile));
-    gProfile = std::move(profile);
+    SetProgramProfile(std::move(profile));
     return result;
 }
 

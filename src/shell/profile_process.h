@@ -2,6 +2,7 @@
 // location), its drive letters applied, and any damage reported to the user once.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "shell/profile.h"
@@ -20,6 +21,10 @@ ProfileOpenResult OpenProgramProfile();
 // The process's profile; an in-memory one until OpenProgramProfile ran. Stays open until the
 // process ends.
 Profile& ProgramProfile();
+
+// Makes profile the process's profile and returns the one it replaces (which stays alive, as
+// every profile that was the process's does: callers may still hold references to it).
+std::shared_ptr<Profile> SetProgramProfile(std::shared_ptr<Profile> profile);
 Settings ProgramSettings();
 
 // Tells the user about a damaged profile (nothing for the other outcomes: the program works on

@@ -145,4 +145,10 @@ std::vector<std::string> ApplyDriveOverrides(const Profile& profile) {
     return rejected;
 }
 
+std::string ReadHostTerminal(const Profile& profile) {
+    const std::optional<ProfileBytes> value = profile.Query(kHostApp, "Terminal");
+    if (!value) return {};
+    return std::string(value->begin(), std::find(value->begin(), value->end(), 0));
+}
+
 } // namespace qob

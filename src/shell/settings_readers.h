@@ -1,6 +1,6 @@
 // The settings readers that do more than return a stored value: the main window's position,
 // the results folder path, the results file, the editor, the default batch file, the meta
-// characters, and the drive letters of application "QOB.Drives".
+// characters, the drive letters of application "QOB.Drives" and the terminal of "QOB.Host".
 #pragma once
 
 #include <cstdint>
@@ -62,5 +62,10 @@ void ReadMetaChars(const Settings& settings, MetaCharSet& meta);
 // (not a letter, or not an existing directory).
 inline constexpr const char* kDrivesApp = "QOB.Drives";
 std::vector<std::string> ApplyDriveOverrides(const Profile& profile);
+
+// Application "QOB.Host", key "Terminal": the terminal emulator command for text-mode sessions
+// (a program and its own options); empty when not set.
+inline constexpr const char* kHostApp = "QOB.Host";
+std::string ReadHostTerminal(const Profile& profile);
 
 } // namespace qob

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "system/font_attrs.h"
+
 namespace qob {
 
 // The window position record (36 bytes). Only X, Y, Cx and Cy are used on reading.
@@ -46,25 +48,7 @@ std::vector<std::uint8_t> EncodePathItems(const PathItems& items);
 // The stored count is kept within 0 to 100.
 PathItems DecodePathItems(std::span<const std::uint8_t> bytes);
 
-// The font attribute record (56 bytes).
-struct FontAttrs {
-    std::uint16_t RecordLength = 0;
-    std::uint16_t Selection = 0;
-    std::int32_t Match = 0;
-    std::string FaceName; // at most 31 characters
-    std::uint16_t Registry = 0;
-    std::uint16_t CodePage = 0;
-    std::int32_t MaxBaselineExt = 0;
-    std::int32_t AveCharWidth = 0;
-    std::uint16_t Type = 0;
-    std::uint16_t FontUse = 0;
-
-    // A record without a face name stands for no font.
-    bool HasFont() const { return !FaceName.empty(); }
-    friend bool operator==(const FontAttrs&, const FontAttrs&) = default;
-};
-inline constexpr std::size_t kFontAttrsSize = 56;
-inline constexpr std::size_t kFaceNameSize = 32;
+// The font attribute record (system/font_attrs.h) as the profile stores it.
 std::vector<std::uint8_t> EncodeFontAttrs(const FontAttrs& font);
 FontAttrs DecodeFontAttrs(std::span<const std::uint8_t> bytes);
 

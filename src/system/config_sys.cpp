@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/dos_path.h"
 #include "platform/environment.h"
@@ -223,9 +224,9 @@ void ForgetCachedLibPath() {
     cachedLibPath.reset();
 }
 
-void SetSwapperPathStore(SwapperPathStore store) {
+SwapperPathStore SetSwapperPathStore(SwapperPathStore store) {
     std::lock_guard lock(configMutex);
-    swapperStore = std::move(store);
+    return std::exchange(swapperStore, std::move(store));
 }
 
 bool ReadSwapperPath(std::string& output, int mode, MessageService& messages) {

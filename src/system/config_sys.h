@@ -37,12 +37,12 @@ std::string CachedLibPath(MessageService& messages);
 void ForgetCachedLibPath(); // for tests
 
 // Where the swap path is kept between runs (the profile's "SwapperDatDir"); the default
-// keeps it in memory.
+// keeps it in memory. Setting the store returns the one it replaces.
 struct SwapperPathStore {
     std::function<std::string()> read; // "UNDEFINED" when there is none
     std::function<void(const std::string&)> write;
 };
-void SetSwapperPathStore(SwapperPathStore store);
+SwapperPathStore SetSwapperPathStore(SwapperPathStore store);
 
 // mode 1: always read CONFIG.SYS again; mode 2: use the stored value when there is one.
 // The path ends with "\SWAPPER.DAT"; empty when there is no SWAPPATH statement. False when

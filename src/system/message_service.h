@@ -37,7 +37,8 @@ public:
     virtual ~MessageService() = default;
     // Shows the box modally and returns the button pressed.
     virtual MessageButton Show(const MessageBox& box) = 0;
-    // Sounds the display's bell (frequency in Hz, duration in ms).
+    // Sounds the display's bell (frequency in Hz, duration in ms). A real implementation goes
+    // the platform's one beep path (platform/beep.h); a recording one only records.
     virtual void Beep(int frequencyHz, int durationMs) = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 #include "system/text_utils.h"
 
@@ -147,10 +148,11 @@ NationalSettings LastNationalSettings() {
     return ReadNationalSettings();
 }
 
-void SetNationalSettingsOverride(std::optional<NationalSettings> settings) {
+std::optional<NationalSettings>
+SetNationalSettingsOverride(std::optional<NationalSettings> settings) {
     std::lock_guard lock(settingsMutex);
-    overrideSettings = settings;
     lastSettings.reset();
+    return std::exchange(overrideSettings, settings);
 }
 
 ClockTime CurrentClockTime() {

@@ -31,8 +31,10 @@ NationalSettings NationalSettingsFromFormats(std::string_view dateFormat,
 NationalSettings ReadNationalSettings();
 // The settings as last read (read first when none were).
 NationalSettings LastNationalSettings();
-// Tests and the profile replace the host's settings with these (nullopt: the host again).
-void SetNationalSettingsOverride(std::optional<NationalSettings> settings);
+// Tests and the profile replace the host's settings with these (nullopt: the host again);
+// returns the override it replaces.
+std::optional<NationalSettings>
+SetNationalSettingsOverride(std::optional<NationalSettings> settings);
 
 // A moment as the clock gives it.
 struct ClockTime {

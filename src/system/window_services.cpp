@@ -31,8 +31,8 @@ WindowServices& Windows() {
     return services ? *services : quiet;
 }
 
-void SetWindowServices(WindowServices* services) {
-    installed.store(services);
+WindowServices* SetWindowServices(WindowServices* services) {
+    return installed.exchange(services);
 }
 
 void EnableClipboardUseButtons(WindowServices& services, bool on) {

@@ -33,8 +33,10 @@ public:
 
 // The process's window services (the quiet ones until the windows install theirs).
 WindowServices& Windows();
-// Installs services; nullptr puts the quiet ones back. The caller keeps them alive meanwhile.
-void SetWindowServices(WindowServices* services);
+// Installs services for the whole process; nullptr puts the quiet ones back. The caller keeps
+// them alive meanwhile. Returns the services it replaces (nullptr for the quiet ones):
+// `const auto guard = InstallSeam(SetWindowServices, &recording);`.
+WindowServices* SetWindowServices(WindowServices* services);
 
 // Shows the wait pointer for the lifetime of the object.
 class WaitPointer {

@@ -4,6 +4,7 @@
 #include "gui/result_list_view.h"
 #include "system/message_service.h"
 
+#include <QClipboard>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -81,12 +82,12 @@ private slots:
             for (int i = 0; i < 1000000; ++i)
                 list.AddResultLine("C:\\DIR\\FILE" + std::to_string(i) + ".TXT");
         });
-        // The window keeps handing over batches while the worker adds.
-        while (model.rowCount() < 1000000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (model.rowCount() < 1000000 && list.Count() == 1000000) model.Flush();
-        }
+        // The window keeps handing over batches while the worker adds; the last batch is handed
+        // over by its timer too.
+        const bool handedOver =
+            QTest::qWaitFor([&] { return model.rowCount() == 1000000; }, 120000);
         worker.join();
+        QVERIFY(handedOver);
         QCOMPARE(model.rowCount(), 1000000);
         QCoreApplication::processEvents();
         view.scrollToBottom();
@@ -122,6 +123,28 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Down);
         QCOMPARE(view.SelectedRow(), 1);
         QVERIFY(!view.tabKeyNavigation()); // Tab leaves the list for the next control
+    }
+
+    // Bytes from 0x80 up: a line that is valid UTF-8 shows as UTF-8, any other in code page 850;
+    // a copy of the line is what is shown.
+    void linesShowAsUtf8OrCodePage850() {
+        StopFlags stops;
+        RecordingMessageService messages;
+        ResultList list(stops, messages);
+        ResultListView view;
+        ResultListModel model(list);
+        view.SetResultModel(&model);
+        list.AddResultLine("=>  1  1 caf\xE9 \xC4\xC4 \xFC");    // Latin-1 bytes
+        list.AddResultLine("=>  2  1 caf\xC3\xA9 \xE2\x82\xAC"); // UTF-8
+        model.Flush();
+        const QStringList rows = Rows(model);
+        QCOMPARE(rows[0], QString::fromUtf8("=>  1  1 caf\u00DA \u2500\u2500 \u00B3"));
+        QCOMPARE(rows[1], QString::fromUtf8("=>  2  1 caf\u00E9 \u20AC"));
+        view.show();
+        view.setFocus();
+        view.setCurrentIndex(model.index(0));
+        QTest::keySequence(&view, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), rows[0]);
     }
 
     void listSelectionReachesTheView() {

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 using namespace qob;
@@ -69,18 +70,17 @@ private slots:
     }
 
     void closedCallsReleaseWaitingWorkers() {
-        std::atomic<bool> returned{false};
+        std::promise<void> calling;
         bool ran = false;
         bool result = true;
         std::thread worker([&] {
+            calling.set_value();
             result = RunOnMainThread([&] { ran = true; });
-            returned = true;
         });
-        // The main thread does not dispatch; closing must still let the worker go.
-        while (!returned) {
-            CloseMainThreadCalls();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        // The main thread does not dispatch; closing must still let the worker go, whether it
+        // waits already or asks only after the close.
+        calling.get_future().wait();
+        CloseMainThreadCalls();
         worker.join();
         QCoreApplication::processEvents();
         OpenMainThreadCalls();

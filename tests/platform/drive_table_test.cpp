@@ -1,6 +1,10 @@
 // The drive table: mounts to letters, explicit mappings, the drive map and path ownership.
 #include "platform/drive_table.h"
 
+#include "platform/current_directory.h"
+#include "platform/scoped_seam.h"
+
+#include "platform/support/process_state.h"
 #include "platform/support/temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +60,7 @@ TEST(DriveTable, DefaultLettersSkipPseudoMissingAndAlreadyLetteredDevices) {
 TEST(DriveTable, MapsLettersAndFindsTheOwnerOfHostPaths) {
     testing::TempTree tree;
     tree.MakeDir("inner");
+    const auto drives = testing::KeepDriveTable();
     ClearDrives();
     EXPECT_EQ(LogicalDriveMap(), 0u);
     ASSERT_TRUE(MapDrive('c', "/"));
@@ -81,6 +86,32 @@ TEST(DriveTable, MapsLettersAndFindsTheOwnerOfHostPaths) {
     EXPECT_FALSE(DriveOfHostPath("relative").has_value());
     UnmapDrive('C');
     EXPECT_FALSE(DriveOfHostPath("/usr").has_value());
+}
+
+TEST(DriveTable, TheWholeTableIsReplacedAndPutBack) {
+    testing::TempTree tree;
+    tree.MakeDir("inner");
+    tree.MakeDir("gone");
+    tree.MapAsDrive('D');
+    ASSERT_TRUE(MapDrive('E', tree.Path("inner")));
+    ASSERT_EQ(SetCurrentDir("D:\\inner"), NO_ERROR);
+    std::vector<std::string> roots = CurrentDriveRoots();
+    ASSERT_EQ(roots.size(), 26u);
+    EXPECT_EQ(roots[3], tree.Root());
+    EXPECT_EQ(roots[4], tree.Path("inner"));
+
+    std::vector<std::string> replacement(26);
+    replacement[3] = tree.Root();       // unchanged: its current directory stays
+    replacement[5] = tree.Path("gone"); // no longer a directory: unmapped
+    ASSERT_EQ(rmdir(tree.Path("gone").c_str()), 0);
+    {
+        const auto guard = InstallSeam(ReplaceDrives, replacement);
+        EXPECT_EQ(LogicalDriveMap(), 1u << 3);
+        std::string current;
+        ASSERT_EQ(QueryCurrentDirPath(4, current), NO_ERROR);
+        EXPECT_EQ(current, "D:\\inner");
+    }
+    EXPECT_EQ(CurrentDriveRoots(), roots);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/environment.h"
 
 #include "platform/drive_table.h"
+#include "platform/support/process_state.h"
 #include "platform/support/temp_tree.h"
 
 #include <cstdlib>
@@ -30,13 +31,14 @@ TEST(Environment, PathListsReadInDosForm) {
     for (const Case& c : cases)
         EXPECT_EQ(HostValueToDos(c.host), c.dos) << c.host;
 
-    setenv("QOB_TEST_PATH", "/usr/bin:/bin", 1);
     std::string value;
-    ASSERT_EQ(ScanEnv("QOB_TEST_PATH", value), NO_ERROR);
-    EXPECT_EQ(value, "C:\\usr\\bin;C:\\bin");
-    ASSERT_EQ(ScanEnv("qob_test_path", value), NO_ERROR); // case-insensitive fallback
-    EXPECT_EQ(value, "C:\\usr\\bin;C:\\bin");
-    unsetenv("QOB_TEST_PATH");
+    {
+        const auto variable = testing::SetEnvironmentForScope("QOB_TEST_PATH", "/usr/bin:/bin");
+        ASSERT_EQ(ScanEnv("QOB_TEST_PATH", value), NO_ERROR);
+        EXPECT_EQ(value, "C:\\usr\\bin;C:\\bin");
+        ASSERT_EQ(ScanEnv("qob_test_path", value), NO_ERROR); // case-insensitive fallback
+        EXPECT_EQ(value, "C:\\usr\\bin;C:\\bin");
+    }
     EXPECT_EQ(ScanEnv("QOB_TEST_PATH", value), ERROR_ENVVAR_NOT_FOUND);
     EXPECT_EQ(ScanEnv("", value), ERROR_ENVVAR_NOT_FOUND);
 }
@@ -62,10 +64,12 @@ TEST(Environment, SearchPathFindsTheFirstDirectoryHoldingTheName) {
     ASSERT_EQ(SearchPath(SEARCH_CUR_DIRECTORY, "D:\\One", "here.txt", found), NO_ERROR);
     EXPECT_EQ(found, "D:\\here.txt");
 
-    setenv("QOB_TEST_HELP", (tree.Root() + "/One:" + tree.Root() + "/Three").c_str(), 1);
-    ASSERT_EQ(SearchPath(SEARCH_ENVIRONMENT, "QOB_TEST_HELP", "qob.hlp", found), NO_ERROR);
-    EXPECT_EQ(found, "D:\\Three\\Qob.hlp");
-    unsetenv("QOB_TEST_HELP");
+    {
+        const std::string list = tree.Root() + "/One:" + tree.Root() + "/Three";
+        const auto variable = testing::SetEnvironmentForScope("QOB_TEST_HELP", list.c_str());
+        ASSERT_EQ(SearchPath(SEARCH_ENVIRONMENT, "QOB_TEST_HELP", "qob.hlp", found), NO_ERROR);
+        EXPECT_EQ(found, "D:\\Three\\Qob.hlp");
+    }
     EXPECT_EQ(SearchPath(SEARCH_ENVIRONMENT, "QOB_TEST_HELP", "qob.hlp", found),
               ERROR_ENVVAR_NOT_FOUND);
 }

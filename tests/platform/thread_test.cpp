@@ -3,6 +3,8 @@
 
 #include "platform/beep.h"
 #include "platform/instance_lock.h"
+#include "platform/scoped_seam.h"
+#include "platform/support/process_state.h"
 #include "platform/support/temp_tree.h"
 
 #include <atomic>
@@ -56,15 +58,21 @@ TEST(Threads, StartWithTheirIdAndAtLeastTheAskedStack) {
     EXPECT_EQ(SetPriority(7, PRTYC_REGULAR, 0), ERROR_INVALID_PARAMETER);
 }
 
-TEST(Beep, GoesToTheInstalledSink) {
+TEST(Beep, EveryBeepIsCountedAndGoesToTheInstalledSink) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;
-    BeepSink previous =
-        SetBeepSink([&](std::uint32_t f, std::uint32_t d) { calls.emplace_back(f, d); });
-    EXPECT_EQ(Beep(440, 100), NO_ERROR);
-    EXPECT_EQ(Beep(50, 50), NO_ERROR);
-    SetBeepSink(std::move(previous));
-    EXPECT_EQ(Beep(1000, 10), NO_ERROR); // no longer recorded
+    ResetRecordedBeeps();
+    {
+        const auto guard = InstallSeam(
+            SetBeepSink, [&](std::uint32_t f, std::uint32_t d) { calls.emplace_back(f, d); });
+        EXPECT_EQ(Beep(440, 100), NO_ERROR);
+        EXPECT_EQ(Beep(50, 50), NO_ERROR);
+    }
+    EXPECT_EQ(Beep(1000, 10), NO_ERROR); // counted, no longer handed to the sink
     EXPECT_EQ(calls, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{440, 100}, {50, 50}}));
+    const BeepRecord record = RecordedBeeps();
+    EXPECT_EQ(record.count, 3);
+    EXPECT_EQ(record.lastHertz, 1000u);
+    EXPECT_EQ(record.lastMilliseconds, 10u);
 }
 
 TEST(InstanceLock, OneHolderAtATimeAndNoStaleLock) {
@@ -85,19 +93,12 @@ TEST(InstanceLock, OneHolderAtATimeAndNoStaleLock) {
     EXPECT_EQ(missing.TryAcquire(), ERROR_PATH_NOT_FOUND);
 
     // By default the lock lives in the user's runtime directory.
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedValue = saved ? saved : "";
     tree.MakeDir("runtime");
-    setenv("XDG_RUNTIME_DIR", tree.Path("runtime").c_str(), 1);
-    {
-        InstanceLock byDefault;
-        EXPECT_EQ(byDefault.TryAcquire(), NO_ERROR);
-        EXPECT_EQ(byDefault.Path(), tree.Path("runtime/qob.lock"));
-    }
-    if (saved)
-        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
+    const auto runtime =
+        testing::SetEnvironmentForScope("XDG_RUNTIME_DIR", tree.Path("runtime").c_str());
+    InstanceLock byDefault;
+    EXPECT_EQ(byDefault.TryAcquire(), NO_ERROR);
+    EXPECT_EQ(byDefault.Path(), tree.Path("runtime/qob.lock"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -219,13 +220,35 @@ TEST_F(WholeFileWriteTest, FilesThatAnotherFileWouldLoseSomethingOfAreWrittenInP
 }
 
 TEST_F(WholeFileWriteTest, RealDirectoryWithoutRoomForANewFile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser (the seam case above runs)";
+    // Permissions do not bind the superuser: it writes as an ordinary user in a child process.
+    const bool root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (root) {
+        ASSERT_EQ(chmod(tree.Root().c_str(), 0711), 0); // the way in
+        ASSERT_EQ(chown(tree.Path("Dir").c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(chown(tree.Path("Dir/Text.txt").c_str(), kNobody, kNobody), 0);
+    }
     chmod(tree.Path("Dir").c_str(), 0555);
-    const ReturnCode rc = Write("Dir/Text.txt", "new text", MustExist());
-    chmod(tree.Path("Dir").c_str(), 0755);
-    EXPECT_EQ(rc, NO_ERROR);
+    const ScopeExit writable([&] { chmod(tree.Path("Dir").c_str(), 0755); });
+    const auto write = [&] { return Write("Dir/Text.txt", "new text", MustExist()); };
+    if (root) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                setresuid(kNobody, kNobody, kNobody) != 0)
+                _exit(100);
+            _exit(static_cast<int>(write() & 0x7F));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(NO_ERROR));
+    } else {
+        EXPECT_EQ(write(), NO_ERROR);
+    }
     EXPECT_EQ(Contents("Dir/Text.txt"), "new text");
+    EXPECT_EQ(Names("Dir"), std::vector<std::string>{"Text.txt"});
 }
 
 TEST_F(WholeFileWriteTest, AFileChangedAfterItWasReadIsNotReplaced) {

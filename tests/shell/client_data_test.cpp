@@ -2,6 +2,8 @@
 // process-wide lifetime.
 #include "shell/client_data.h"
 
+#include "platform/scoped_seam.h"
+
 #include <gtest/gtest.h>
 
 namespace qob {
@@ -101,6 +103,8 @@ TEST(ClientData, ReleasedRecordsStayAliveForAWorkerThatHoldsThem) {
     s.WriteMetaChar("Joker", '&');
     std::vector<std::int32_t> limits;
     EXPECT_EQ(AcquireClientData(), nullptr);
+    const auto loader = InstallSeam(SetMetaCharLoader, nullptr); // the records install theirs
+    ScopeExit release(ReleaseAllRecords);
     CreateAllRecords(s, FakeServices(&limits));
     std::shared_ptr<ClientData> held = AcquireClientData();
     ASSERT_NE(held, nullptr);
@@ -108,11 +112,10 @@ TEST(ClientData, ReleasedRecordsStayAliveForAWorkerThatHoldsThem) {
     EXPECT_EQ(held->metaCharSet.Joker, '&');
     EXPECT_EQ(held->metaCharSet.Loaded, 1);
 
-    ReleaseAllRecords();
+    release.Run();
     EXPECT_EQ(AcquireClientData(), nullptr);
     held->workingOptions.ThreadsLimit = 7; // still valid for the worker that holds it
     held.reset();
-    SetMetaCharLoader(nullptr);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/drive_table.h"
+#include "platform/scoped_seam.h"
+#include "platform/support/process_state.h"
 #include "shell/settings_readers.h"
 #include "shell/support/temp_dir.h"
 #include "system/message_service.h"
@@ -13,6 +15,10 @@ namespace {
 
 TEST(ProgramProfile, DamageIsReportedOnceAndDrivesAreApplied) {
     test::TempDir dir;
+    // The process's profile and drive table as they were come back at the end.
+    const auto drives = platform::testing::KeepDriveTable();
+    const auto profileGuard =
+        InstallSeam(SetProgramProfile, std::shared_ptr<Profile>(Profile::InMemory()));
     std::string path = dir.File("QOB.INI");
     {
         auto profile = Profile::Open(path);
@@ -35,7 +41,6 @@ TEST(ProgramProfile, DamageIsReportedOnceAndDrivesAreApplied) {
     EXPECT_EQ(messages.Texts().size(), 1u); // the repaired file opens silently
     EXPECT_EQ(ProgramSettings().QueryIcons(), 1);
     EXPECT_EQ(ProgramProfile().Path(), path);
-    platform::UseDefaultDrives();
 }
 
 } // namespace

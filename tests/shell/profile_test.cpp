@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "platform/support/process_state.h"
 #include "shell/support/temp_dir.h"
 
 namespace qob {
@@ -136,15 +137,12 @@ TEST(Profile, LocationBesideTheProgramElseInTheConfigDirectory) {
     TempDir dir;
     EXPECT_EQ(ProfileLocation(dir.Path()), dir.Path() + "/QOB.INI");
 
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
-    EXPECT_EQ(ProfileLocation(dir.File("no/such/dir")), dir.File("config/qob/QOB.INI"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.File("config/qob")));
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
+    {
+        const auto config = platform::testing::SetEnvironmentForScope("XDG_CONFIG_HOME",
+                                                                      dir.File("config").c_str());
+        EXPECT_EQ(ProfileLocation(dir.File("no/such/dir")), dir.File("config/qob/QOB.INI"));
+        EXPECT_TRUE(std::filesystem::is_directory(dir.File("config/qob")));
+    }
     EXPECT_FALSE(ProgramHostDirectory().empty());
 }
 

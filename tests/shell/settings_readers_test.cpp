@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/drive_table.h"
+#include "platform/support/process_state.h"
 #include "shell/support/temp_dir.h"
 
 namespace qob {
@@ -137,6 +138,7 @@ TEST(SettingsReaders, MetaCharactersGoToTheirFields) {
 TEST(SettingsReaders, DriveLettersOfTheProfileFeedTheDriveTable) {
     test::TempDir dir;
     std::filesystem::create_directory(dir.File("data"));
+    const auto drives = platform::testing::KeepDriveTable();
     platform::ClearDrives();
     platform::MapDrive('C', "/");
     platform::MapDrive('E', dir.Path());
@@ -151,7 +153,6 @@ TEST(SettingsReaders, DriveLettersOfTheProfileFeedTheDriveTable) {
     EXPECT_FALSE(platform::DriveExists('E'));
     EXPECT_FALSE(platform::DriveExists('F'));
     EXPECT_TRUE(platform::DriveExists('C'));
-    platform::UseDefaultDrives();
 }
 
 } // namespace

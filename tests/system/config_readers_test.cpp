@@ -10,6 +10,8 @@
 
 #include "platform/current_directory.h"
 #include "platform/drive_table.h"
+#include "platform/scoped_seam.h"
+#include "platform/support/process_state.h"
 #include "system/config_sys.h"
 #include "system/directory_change.h"
 #include "system/message_service.h"
@@ -36,9 +38,13 @@ protected:
         ResetReadConfigOnce();
     }
     void TearDown() override {
-        platform::ClearDrives();
-        nftw(root_.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+        drives_.Run();
+        if (!root_.empty()) nftw(root_.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
+        ResetReadConfigOnce();
+        ForgetCachedLibPath();
     }
+    // The drive table as it was before the test, back in TearDown.
+    ScopeExit drives_ = platform::testing::KeepDriveTable();
     void WriteConfig(const std::string& text) {
         std::ofstream(root_ + "/CONFIG.SYS", std::ios::binary) << text;
     }
@@ -73,7 +79,9 @@ TEST_F(BootDrive, LibPathValues) {
 
 TEST_F(BootDrive, SwapPath) {
     std::string stored = "UNDEFINED";
-    SetSwapperPathStore({[&] { return stored; }, [&](const std::string& v) { stored = v; }});
+    const auto store = InstallSeam(
+        SetSwapperPathStore,
+        SwapperPathStore{[&] { return stored; }, [&](const std::string& v) { stored = v; }});
     WriteConfig("SWAPPATH=C:\\ 2048 4096\r\n");
     std::string path;
     EXPECT_TRUE(ReadSwapperPath(path, 1, messages));
@@ -87,7 +95,6 @@ TEST_F(BootDrive, SwapPath) {
     EXPECT_EQ(messages.Texts(),
               Lines{"Can't find the SWAPPATH statement in your CONFIG.SYS. Pleace "
                     "specify and try again."});
-    SetSwapperPathStore({});
 }
 
 TEST_F(BootDrive, SettingNamesOncePerRun) {
@@ -105,9 +112,12 @@ TEST_F(BootDrive, SettingNamesOncePerRun) {
 TEST_F(BootDrive, ComposedTextWithoutAConfigFile) {
     platform::ClearDrives();
     ASSERT_TRUE(platform::MapDrive('C', "/"));
-    setenv("QOB_CONFIG_TEST", "/usr/bin:/bin", 1);
-    std::string text = ComposeHostConfigSys();
-    unsetenv("QOB_CONFIG_TEST");
+    std::string text;
+    {
+        const auto variable =
+            platform::testing::SetEnvironmentForScope("QOB_CONFIG_TEST", "/usr/bin:/bin");
+        text = ComposeHostConfigSys();
+    }
     EXPECT_EQ(text.rfind("LIBPATH=", 0), 0u);
     EXPECT_NE(text.find("\r\nSET QOB_CONFIG_TEST=C:\\usr\\bin;C:\\bin\r\n"), std::string::npos);
     EXPECT_TRUE(GetLipPath("C:\\NO_SUCH_CONFIG.SYS", messages).has_value());

@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include "platform/scoped_seam.h"
+#include "platform/support/process_state.h"
 #include "system/message_service.h"
 #include "system/national_formats.h"
 #include "system/text_utils.h"
@@ -125,14 +127,13 @@ TEST(National, SeparatorsThatAreNoWholeCharacterOfOneByteGiveTheDefaults) {
 
 TEST(National, LocalesWithoutNationalSettingsGiveTheDefaults) {
     for (const char* locale : {"C", "C.UTF-8", "POSIX"}) {
-        setenv("LC_ALL", locale, 1);
+        const auto variable = platform::testing::SetEnvironmentForScope("LC_ALL", locale);
         NationalSettings s = ReadNationalSettings();
         EXPECT_EQ(s.dateOrder, 1) << locale;
         EXPECT_EQ(s.dateSeparator, '.') << locale;
         EXPECT_EQ(s.timeSeparator, ':') << locale;
         EXPECT_EQ(s.clock24, 1) << locale;
     }
-    unsetenv("LC_ALL");
 }
 
 TEST(National, StampAndFileDateTexts) {
@@ -154,7 +155,7 @@ TEST(National, StampAndFileDateTexts) {
     EXPECT_EQ(FormatFileDateTime(us, date, time), "03/07/1996  13:05:04 PM");
     EXPECT_EQ(FormatFileDateTime(iso, date, time), "1996-03-07  13:05:04 ");
 
-    SetNationalSettingsOverride(iso);
+    const auto fixed = InstallSeam(SetNationalSettingsOverride, iso);
     std::string out = "unchanged";
     FormatFileDateTime(out, date, time);
     EXPECT_EQ(out, "1996-03-07  13:05:04 ");
@@ -162,11 +163,10 @@ TEST(National, StampAndFileDateTexts) {
     std::string text = DateTimeStamp("At ", &suffix, &stamp);
     EXPECT_EQ(text, "At " + stamp + "!");
     EXPECT_EQ(stamp.rfind("Date: ", 0), 0u);
-    SetNationalSettingsOverride(NationalSettings{7, '.', ':', 1});
+    SetNationalSettingsOverride(NationalSettings{7, '.', ':', 1}); // the guard puts back the first
     out = "unchanged";
     FormatFileDateTime(out, date, time);
     EXPECT_EQ(out, "unchanged");
-    SetNationalSettingsOverride(std::nullopt);
 }
 
 TEST(Messages, ErrorBoxBeepsFirstAndQuestionsAnswerAsTold) {

@@ -2,6 +2,8 @@
 // scope and the button sets of the tool dialogs.
 #include "system/window_services.h"
 
+#include "platform/scoped_seam.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -13,10 +15,10 @@ TEST(WindowServices, QuietUntilInstalledAndAfterRemoval) {
     EXPECT_FALSE(Windows().EnableByTitle(kClipboardTitle, "Use!", false));
     RecordingWindowServices recording;
     recording.OpenDialog(kClipboardTitle, {"Use!"});
-    SetWindowServices(&recording);
+    const auto guard = InstallSeam(SetWindowServices, &recording);
     EXPECT_TRUE(Windows().EnableByTitle(kClipboardTitle, "Use!", false));
     EXPECT_FALSE(recording.Enabled(kClipboardTitle, "Use!"));
-    SetWindowServices(nullptr);
+    EXPECT_EQ(SetWindowServices(nullptr), &recording);
     EXPECT_FALSE(Windows().EnableByTitle(kClipboardTitle, "Use!", true));
     EXPECT_FALSE(recording.Enabled(kClipboardTitle, "Use!"));
 }

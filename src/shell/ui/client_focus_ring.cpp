@@ -11,17 +11,36 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include <array>
-
 namespace qob {
+
+using namespace ids;
+
 namespace {
 
-// The ring's order by control id (the combination boxes 1005 and 1020 take the focus for their
-// entry parts); 1060 is the check box "WPS Folder", -1060 the folder button.
-constexpr std::array<int, 42> kRing = {
-    1024, 1005, 1004, 1045,  1003, 1046, 1044, 1047, 1010, 1015, 1014, 1021, 1020, 1050,
-    1060, 1032, 1013, 1009,  1048, 1008, 1031, 1030, 1001, 1006, 1000, 1011, 1017, 1019,
-    1018, 1016, 1051, -1060, 1012, 1052, 1053, 1054, 1055, 1056, 1057, 1058, 1059, 1061};
+// The ring's order by control id (the search path and environment variable boxes take the
+// focus for their entry parts); kFolder is the check box "WPS Folder", -kFolder the folder
+// button.
+constexpr int kRing[] = {kSearchPathButton, kSearchPathField,
+                         kPatternField,     kMorePatternsButton,
+                         kSearchTextField,  kMoreStringsButton,
+                         kReplaceField,     kMoreReplacementsButton,
+                         kDirsOnlyBox,      kNoSubdirsBox,
+                         kExcludeBox,       kEnvironmentBox,
+                         kEnvVariableField, kShowIconsBox,
+                         kFolder,           kAllDrivesBox,
+                         kCaseBox,          kWordBox,
+                         kHexBox,           kAllOccurrencesBox,
+                         kRegexBox,         kNotBox,
+                         kResultList,       kSearchButton,
+                         kEditorButton,     kProgramButton,
+                         kDeleteButton,     kShellButton,
+                         kPrintFileButton,  kReverseButton,
+                         kMemoryButton,     -kFolder,
+                         kStopButton,       kBatchButton,
+                         kPrintListButton,  kWriteFileButton,
+                         kClipboardButton,  kContainerButton,
+                         kDirSizeButton,    kDeleteTreeButton,
+                         kRebootButton,     kBigListBox};
 
 } // namespace
 
@@ -29,10 +48,10 @@ void ClientWindow::BuildFocusRing() {
     focusRing_.clear();
     for (int id : kRing) {
         QWidget* w = nullptr;
-        if (id == 1060)
-            w = FindControl<QCheckBox>(this, 1060);
-        else if (id == -1060)
-            w = FindControl<QPushButton>(this, 1060);
+        if (id == kFolder)
+            w = FindControl<QCheckBox>(this, kFolder);
+        else if (id == -kFolder)
+            w = FindControl<QPushButton>(this, kFolder);
         else
             w = FindControl(this, id);
         focusRing_.push_back(w);

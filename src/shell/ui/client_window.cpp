@@ -30,6 +30,9 @@
 #include <cstdio>
 
 namespace qob {
+
+using namespace ids;
+
 namespace {
 
 constexpr int kCounterTimerMs = 2000;
@@ -44,6 +47,11 @@ ClientWindow::ClientWindow(MainWindowEngine& engine, QWidget* parent)
 }
 
 ClientWindow::~ClientWindow() {
+    // Whoever started a search stops and waits for it before the window goes; should that
+    // not have happened, the window does it rather than leave a thread it can wait for (one
+    // with a join) its dead controls.
+    destroying_ = true;
+    if (searchActive_ && engine_.joinSearch) StopAndWaitForSearch();
     if (timerId_) killTimer(timerId_);
 }
 
@@ -56,13 +64,15 @@ void ClientWindow::SetMenuItems(const QHash<int, QAction*>& items,
 void ClientWindow::Create() {
     if (created_) return;
     created_ = true;
+    RegisterMainWindowCommands(engine_.commands, *this);
+    RegisterMainWindowNotifications(engine_.commands, *this);
     platform::ReturnCode rc =
         platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_FOREGROUNDSERVER, 31);
     if (rc != platform::NO_ERROR) {
         char text[64];
         std::snprintf(text, sizeof text, "DosSetPriority error. Returncode is %i.",
                       static_cast<int>(rc));
-        ShowError(WindowMessages(), text);
+        ShowError(Messages(), text);
     }
     Shell().rebootRequested = false;
     // The result list's font: the stored one, or the default one stored first.
@@ -75,27 +85,30 @@ void ClientWindow::Create() {
         }
     }
     CreateMainWindowControls(this, units_);
-    if (listFont.HasFont()) FindControl(this, 1001)->setFont(FontFromAttrs(listFont));
+    if (listFont.HasFont()) FindControl(this, kResultList)->setFont(FontFromAttrs(listFont));
     ConnectControls();
     CreateHelp();
     engine_.pathHistory.OnChanged = [this] { RunOnMainThread([this] { ShowPathHistory(); }); };
 
     // Text limits.
-    FindControl<QComboBox>(this, 1020)->lineEdit()->setMaxLength(260);
-    FindControl<QComboBox>(this, 1005)->lineEdit()->setMaxLength(260);
-    FindControl<QLineEdit>(this, 1004)->setMaxLength(31);
-    FindControl<QLineEdit>(this, 1003)->setMaxLength(1000);
-    FindControl<QLineEdit>(this, 1044)->setMaxLength(1000);
+    FindControl<QComboBox>(this, kEnvVariableField)->lineEdit()->setMaxLength(260);
+    FindControl<QComboBox>(this, kSearchPathField)->lineEdit()->setMaxLength(260);
+    FindControl<QLineEdit>(this, kPatternField)->setMaxLength(31);
+    FindControl<QLineEdit>(this, kSearchTextField)->setMaxLength(1000);
+    FindControl<QLineEdit>(this, kReplaceField)->setMaxLength(1000);
 
-    for (int id : {1020, 1019, 1011, 1006, 1017, 1018, 1000})
+    for (int id : {kEnvVariableField, kShellButton, kProgramButton, kSearchButton, kDeleteButton,
+                   kPrintFileButton, kEditorButton})
         Enable(id, false);
     // Slot 0 with an empty search text: its options and replacement are off.
-    for (int id : {1013, 1009, 1048, 1030, 1008, 1031, 1044})
+    for (int id :
+         {kCaseBox, kWordBox, kHexBox, kNotBox, kAllOccurrencesBox, kRegexBox, kReplaceField})
         Enable(id, false);
-    Enable(1014, true);
-    for (int id : {1010, 1015, 1014, 1013, 1008, 1009, 1021, 1032})
+    Enable(kExcludeBox, true);
+    for (int id : {kDirsOnlyBox, kNoSubdirsBox, kExcludeBox, kCaseBox, kAllOccurrencesBox, kWordBox,
+                   kEnvironmentBox, kAllDrivesBox})
         SetChecked(id, false);
-    FindControl<TextFieldUser>(this, 1042)->SetText(QString());
+    FindControl<TextFieldUser>(this, kDriveLabel)->SetText(QString());
 
     engine_.reportInsertIndex = 0;
     engine_.run.ThreadsStarted = 0;
@@ -112,30 +125,30 @@ void ClientWindow::Create() {
     engine_.inputs.NoSubdirs = 0;
     Shell().exitRequested = false;
 
-    Enable(1052, false);
-    Enable(1053, false);
+    Enable(kBatchButton, false);
+    Enable(kPrintListButton, false);
     if (engine_.restoreSearchFields) {
         int32_t icons = 0, folder = 0;
         engine_.restoreSearchFields(engine_, icons, folder);
         ShowPathHistory();
-        SetFieldText(1004, QString::fromLocal8Bit(engine_.inputs.Pattern.c_str()));
-        SetFieldText(1005, QString::fromLocal8Bit(engine_.inputs.SearchPath.c_str()));
+        SetFieldText(kPatternField, QString::fromLocal8Bit(engine_.inputs.Pattern.c_str()));
+        SetFieldText(kSearchPathField, QString::fromLocal8Bit(engine_.inputs.SearchPath.c_str()));
         const std::string text = engine_.text.Slots[0].Text,
                           replace = engine_.text.Slots[0].ReplaceText;
-        SetFieldText(1003, QString::fromLocal8Bit(text.c_str()));
-        SetFieldText(1044, QString::fromLocal8Bit(replace.c_str()));
+        SetFieldText(kSearchTextField, QString::fromLocal8Bit(text.c_str()));
+        SetFieldText(kReplaceField, QString::fromLocal8Bit(replace.c_str()));
         ShowDriveSelection();
         // Selecting the restored drives notifies as a user's selection does.
-        if (SelectedDrive()) Control(1002, kNotifyClicked);
-        SetChecked(1050, icons != 0);
+        if (SelectedDrive()) Control(kDrivesList, kNotifyClicked);
+        SetChecked(kShowIconsBox, icons != 0);
         showIcons = icons != 0;
-        FindControl<QCheckBox>(this, 1060)->setChecked(folder != 0);
+        FindControl<QCheckBox>(this, kFolder)->setChecked(folder != 0);
         desktopFolder = folder != 0;
     }
-    Control(1044, kNotifyChange);
+    Control(kReplaceField, kNotifyChange);
 
-    FindControl<QLabel>(this, 1033)->setText("Files:");
-    FindControl<QLabel>(this, 1034)->setText("Found:");
+    FindControl<QLabel>(this, kCounterLabel1)->setText("Files:");
+    FindControl<QLabel>(this, kCounterLabel2)->setText("Found:");
     ResetStatus();
     ReadNationalSettings();
     timerId_ = startTimer(kCounterTimerMs);
@@ -150,21 +163,22 @@ void ClientWindow::ConnectControls() {
         int id = ControlId(c);
         connect(c, &QCheckBox::clicked, this, [this, id] { Control(id, kNotifyClicked); });
     }
-    for (int id : {1003, 1004, 1044}) {
+    for (int id : {kSearchTextField, kPatternField, kReplaceField}) {
         connect(FindControl<QLineEdit>(this, id), &QLineEdit::textChanged, this,
                 [this, id] { Control(id, kNotifyChange); });
     }
-    auto* drives = FindControl<QListWidget>(this, 1002);
+    auto* drives = FindControl<QListWidget>(this, kDrivesList);
     connect(drives, &QListWidget::itemSelectionChanged, this, [this] {
-        if (syncingDrives_) return;
+        if (syncingDrives_ || searchActive_) return;
         SyncDriveSelection();
-        Control(1002, kNotifyClicked);
+        Control(kDrivesList, kNotifyClicked);
     });
-    auto* path = FindControl<QComboBox>(this, 1005);
-    connect(path, &QComboBox::activated, this, [this] { Control(1005, kNotifyChange); });
+    auto* path = FindControl<QComboBox>(this, kSearchPathField);
+    connect(path, &QComboBox::activated, this,
+            [this] { Control(kSearchPathField, kNotifyChange); });
     connect(path->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { Control(1005, kNotifyBoxEnter); });
-    auto* results = FindControl<ResultListView>(this, 1001);
+            [this] { Control(kSearchPathField, kNotifyBoxEnter); });
+    auto* results = FindControl<ResultListView>(this, kResultList);
     if (engine_.results) {
         resultModel_ = new ResultListModel(*engine_.results, this);
         // The list's own selections: its line actions are off while it selects.
@@ -176,8 +190,10 @@ void ClientWindow::ConnectControls() {
             resultModel_, &ResultListModel::LineSelectedByList, this,
             [this] { listActionsEnabled = true; }, Qt::QueuedConnection);
     }
-    connect(results, &ResultListView::LineEnter, this, [this] { Control(1001, kNotifyEnter); });
-    connect(results, &ResultListView::LineSelect, this, [this] { Control(1001, kNotifyClicked); });
+    connect(results, &ResultListView::LineEnter, this,
+            [this] { Control(kResultList, kNotifyEnter); });
+    connect(results, &ResultListView::LineSelect, this,
+            [this] { Control(kResultList, kNotifyClicked); });
 }
 
 void ClientWindow::CreateHelp() {
@@ -193,7 +209,7 @@ void ClientWindow::CreateHelp() {
     box.text = "No help is available.";
     box.caption = "QOB V7.4";
     box.icon = MessageIcon::Information;
-    ShowMessageBox(box, nullptr);
+    Ask(box, nullptr);
 }
 
 void ClientWindow::ShowHelpPanel(int panel) {
@@ -207,14 +223,14 @@ void ClientWindow::HelpError(int error) {
     box.icon = MessageIcon::Warning;
     if (help_ && error == kHelpErrorNoMemory) {
         box.text = "Help terminated due to Error";
-        ShowMessageBox(box, nullptr);
+        Ask(box, nullptr);
         help_->hide();
         help_->deleteLater();
         help_ = nullptr;
         return;
     }
     box.text = "Help error occurred";
-    ShowMessageBox(box, nullptr);
+    Ask(box, nullptr);
 }
 
 void ClientWindow::ShowHelpIndex() {
@@ -222,7 +238,7 @@ void ClientWindow::ShowHelpIndex() {
 }
 
 void ClientWindow::FillDrivesList() {
-    auto* list = FindControl<QListWidget>(this, 1002);
+    auto* list = FindControl<QListWidget>(this, kDrivesList);
     std::string letters = engine_.presentDrives ? engine_.presentDrives() : std::string("C");
     syncingDrives_ = true;
     list->clear();
@@ -233,14 +249,14 @@ void ClientWindow::FillDrivesList() {
 }
 
 void ClientWindow::SyncDriveSelection() {
-    auto* list = FindControl<QListWidget>(this, 1002);
+    auto* list = FindControl<QListWidget>(this, kDrivesList);
     DriveList& drives = engine_.inputs.Drives;
     for (int i = 0; i < list->count() && i < drives.Count(); ++i)
         drives.SetSelected(i, list->item(i)->isSelected());
 }
 
 void ClientWindow::ShowPathHistory() {
-    auto* box = FindControl<QComboBox>(this, 1005);
+    auto* box = FindControl<QComboBox>(this, kSearchPathField);
     const QString text = box->currentText();
     box->blockSignals(true);
     box->clear();
@@ -251,7 +267,7 @@ void ClientWindow::ShowPathHistory() {
 }
 
 void ClientWindow::ShowDriveSelection() {
-    auto* list = FindControl<QListWidget>(this, 1002);
+    auto* list = FindControl<QListWidget>(this, kDrivesList);
     const DriveList& drives = engine_.inputs.Drives;
     syncingDrives_ = true;
     for (int i = 0; i < list->count() && i < drives.Count(); ++i)
@@ -281,14 +297,19 @@ void ClientWindow::timerEvent(QTimerEvent* event) {
 void ClientWindow::UpdateCounters() {
     ++timerUpdates_;
     SearchRun& run = engine_.run;
-    FindControl<TextFieldUser>(this, 1036)->SetText(QString::number(run.EntriesSeen.load()));
-    FindControl<TextFieldUser>(this, 1037)->SetText(QString::number(run.FilesFound.load()));
-    if (AnyInUse(engine_.text, ComputeStringCount(engine_.text))) {
-        FindControl<TextFieldUser>(this, 1040)->SetText(QString::number(run.ContentFiles.load()));
-        FindControl<TextFieldUser>(this, 1041)->SetText(QString::number(run.FilesDone.load()));
+    FindControl<TextFieldUser>(this, kCounter1)->SetText(QString::number(run.EntriesSeen.load()));
+    FindControl<TextFieldUser>(this, kCounter2)->SetText(QString::number(run.FilesFound.load()));
+    // A running search's strings are its own: what it looks for was taken at its start.
+    const bool content =
+        searchActive_ ? contentSearch_ : AnyInUse(engine_.text, ComputeStringCount(engine_.text));
+    if (content) {
+        FindControl<TextFieldUser>(this, kCounter3)
+            ->SetText(QString::number(run.ContentFiles.load()));
+        FindControl<TextFieldUser>(this, kCounter4)->SetText(QString::number(run.FilesDone.load()));
     } else if (engine_.DuplicateSearchOn()) {
-        FindControl<TextFieldUser>(this, 1040)->SetText(QString::number(run.TakenCount.load()));
-        FindControl<TextFieldUser>(this, 1041)->SetText(QString::number(run.SameCount.load()));
+        FindControl<TextFieldUser>(this, kCounter3)
+            ->SetText(QString::number(run.TakenCount.load()));
+        FindControl<TextFieldUser>(this, kCounter4)->SetText(QString::number(run.SameCount.load()));
     }
 }
 
@@ -303,7 +324,7 @@ void ClientWindow::PostSearchPath(const std::string& path) {
     QPointer<ClientWindow> self(this);
     PostToMainThread([self, path] {
         if (!self) return;
-        self->SetFieldText(1005,
+        self->SetFieldText(kSearchPathField,
                            path.size() > 3 ? QString::fromLocal8Bit(path.c_str() + 3) : QString());
     });
 }

@@ -5,11 +5,13 @@
 
 #include "gui/dialog_units.h"
 #include "shell/ui/main_window_engine.h"
+#include "shell/ui/main_window_ids.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -22,19 +24,23 @@ class QLineEdit;
 class QListView;
 class QListWidget;
 class QMenu;
+class QEventLoop;
 class QPushButton;
 
 namespace qob {
 
 class HelpWindow;
+class MessageService;
 class ResultListModel;
 class TextFieldUser;
+struct MessageBox;
+enum class MessageButton;
 
-// Notification codes of the controls.
-inline constexpr int kNotifyClicked = 1;  // check boxes, list selection (LN_SELECT)
-inline constexpr int kNotifyChange = 4;   // entry fields (EN_CHANGE), box list pick (CBN_LBSELECT)
-inline constexpr int kNotifyEnter = 5;    // list box Enter (LN_ENTER)
-inline constexpr int kNotifyBoxEnter = 7; // combination box Enter (CBN_ENTER)
+class ClientWindow;
+// The window's own commands and notifications, registered as every feature registers its own;
+// Create does it first.
+void RegisterMainWindowCommands(CommandTable& table, ClientWindow& window);
+void RegisterMainWindowNotifications(CommandTable& table, ClientWindow& window);
 
 class ClientWindow : public QWidget {
     Q_OBJECT
@@ -50,9 +56,21 @@ public:
     // Runs the creation steps; called once the frame has its menu.
     void Create();
 
-    // A command (menu item, button or accelerator) and a control notification.
+    // A command (menu item, button or accelerator) and a control notification, dispatched to
+    // whoever registered the id in the engine's command table; nothing for an id without one.
     void Command(int id);
     void Control(int id, int notification);
+
+    // A search thread started by the search command is running, or has not been seen to end:
+    // the window then writes none of the records the search reads and keeps the controls that
+    // edit them disabled.
+    bool SearchActive() const { return searchActive_; }
+    // The search thread has ended (callable from any thread, by whoever started it): the
+    // window joins it and runs the end-of-search steps on its own thread.
+    void SearchThreadEnded();
+    // Sets the stop flags and waits, dispatching meanwhile, until the search thread has ended
+    // (at once when none runs). The exit check does it; so does a test before its rig goes.
+    void StopAndWaitForSearch();
 
     // State operations; callable from any thread (a worker's call is carried to the main
     // thread and waited for).
@@ -64,7 +82,8 @@ public:
     void FocusResults();
     void DisableLineActions();
     void MarkCountersActive(bool on);
-    // The end-of-search steps a search thread runs when it finishes.
+    // The end-of-search steps: Running cleared, the controls and menus back as the check boxes
+    // allow, the focus to the result list.
     void EndOfSearch();
     // The Exclude box after a change of the pattern and at the end of a search.
     void UpdateExclude();
@@ -103,6 +122,8 @@ public:
     void HelpError(int error);
     // The modeless dialog of that id, made on first use, restored and activated.
     QWidget* ShowModeless(int dialogId);
+    // The boxes of this window.
+    MessageService& Messages() const;
 
     // Writes the frame's position; the frame sets it, the exit check calls it.
     std::function<void()> savePosition;
@@ -128,6 +149,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend void RegisterMainWindowCommands(CommandTable& table, ClientWindow& window);
+    friend void RegisterMainWindowNotifications(CommandTable& table, ClientWindow& window);
+
     void ConnectControls();
     void BuildFocusRing();
     bool FocusEligible(int index) const;
@@ -139,8 +163,36 @@ private:
     void ShowDriveSelection();
     void ShowPathHistory();
     void UpdateCounters();
+    // A box of the window's own (its own caption), owned by owner or the desktop.
+    MessageButton Ask(const MessageBox& box, QWidget* owner);
+    void ShowThreadError(const char* thread, int rc);
+
+    // Commands.
+    void ExitCommand();
+    void AboutCommand();
+    void OutputFontCommand();
+    void PrintFileCommand();
+    void PrintListCommand();
+    void FolderCommand();
+    void ReverseCommand();
+    void RebootCommand();
     void StartSearch();
     void StopOrReset();
+    void OnSearchThreadEnded();
+
+    // Notifications.
+    void DrivesChanged();
+    void SearchTextChanged();
+    void DirsOnlyChanged();
+    void CaseChanged();
+    void RegexChanged();
+    void AllDrivesChanged();
+    void ReplaceChanged();
+    void HexChanged();
+    // The option boxes and the replacement field of string 1 as its text allows.
+    void ApplySlot0Enabling();
+    // What ticked "Dirs only" and "Environment" exclude stays disabled.
+    void ApplyCheckBoxRules();
     void EnvironmentToggle();
     void BigListToggle();
     void SelectSearchPath();
@@ -162,12 +214,18 @@ private:
     bool created_ = false;
     bool systemCloseEnabled_ = true;
     bool exiting_ = false;
+    bool destroying_ = false;
+    // Read by the search thread's window calls too.
+    std::atomic<bool> searchActive_{false};
+    // Whether the running search looks for strings (taken at its start for the counters).
+    bool contentSearch_ = false;
+    QEventLoop* searchEndWait_ = nullptr;
+    QPointer<ClientWindow> self_{this};
     bool envListFilled_ = false;
     bool syncingDrives_ = false;
     int timerId_ = 0;
     ResultListModel* resultModel_ = nullptr;
     HelpWindow* help_ = nullptr;
-    QHash<int, QPointer<QWidget>> modeless_;
     int timerUpdates_ = 0;
     QList<QPointer<QWidget>> hiddenByBigList_;
     std::vector<QPointer<QWidget>> focusRing_;

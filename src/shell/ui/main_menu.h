@@ -10,11 +10,6 @@ class QWidget;
 
 namespace qob {
 
-// Help manager commands of the Help menu and their keys.
-inline constexpr int kCmdExtendedHelp = 32788;
-inline constexpr int kCmdKeysHelp = 32786;
-inline constexpr int kCmdHelpIndex = 32787;
-
 struct MenuItemSpec {
     int id; // 0 for a separator
     const char* text;

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 
 namespace qob {
+
+using namespace ids;
+
 namespace {
 
 QString Text(std::string_view s) {
@@ -28,44 +31,44 @@ MainSearchWindow::MainSearchWindow(ClientWindow& client)
       // The updates may arrive after this object is gone: they hold only a guarded pointer.
       counters_([guard = QPointer<ClientWindow>(&client)](const Counters& c) {
           if (!guard) return;
-          SetField(guard, 1036, QString::number(c.seen));
-          SetField(guard, 1037, QString::number(c.found));
+          SetField(guard, kCounter1, QString::number(c.seen));
+          SetField(guard, kCounter2, QString::number(c.found));
           if (c.contentMode) {
-              SetField(guard, 1040, QString::number(c.content));
-              SetField(guard, 1041, QString::number(c.done));
+              SetField(guard, kCounter3, QString::number(c.content));
+              SetField(guard, kCounter4, QString::number(c.done));
           } else if (guard->Engine().DuplicateSearchOn()) {
-              SetField(guard, 1040, QString::number(c.taken));
-              SetField(guard, 1041, QString::number(c.same));
+              SetField(guard, kCounter3, QString::number(c.taken));
+              SetField(guard, kCounter4, QString::number(c.same));
           }
       }),
       found_([guard = QPointer<ClientWindow>(&client)](const int32_t& n) {
-          if (guard) SetField(guard, 1037, QString::number(n));
+          if (guard) SetField(guard, kCounter2, QString::number(n));
       }),
       status_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
           if (!guard) return;
-          if (auto* label = FindControl<QLabel>(guard.data(), 1049)) label->setText(t);
+          if (auto* label = FindControl<QLabel>(guard.data(), kStatusLine2)) label->setText(t);
       }),
       firstLine_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
           if (!guard) return;
-          if (auto* label = FindControl<QLabel>(guard.data(), 1029)) label->setText(t);
+          if (auto* label = FindControl<QLabel>(guard.data(), kStatusLine1)) label->setText(t);
       }),
       drive_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
-          if (guard) SetField(guard, 1042, t);
+          if (guard) SetField(guard, kDriveLabel, t);
       }) {}
 
 void MainSearchWindow::SetCounterLabels(std::string_view first, std::string_view second,
                                         std::string_view third, std::string_view fourth) {
     const QString texts[] = {Text(first), Text(second), Text(third), Text(fourth)};
     RunOnMainThread([&] {
-        const int ids[] = {1033, 1034, 1038, 1039};
+        const int labels[] = {kCounterLabel1, kCounterLabel2, kCounterLabel3, kCounterLabel4};
         for (int i = 0; i < 4; ++i)
-            if (auto* label = FindControl<QLabel>(&client_, ids[i])) label->setText(texts[i]);
+            if (auto* label = FindControl<QLabel>(&client_, labels[i])) label->setText(texts[i]);
     });
 }
 
 void MainSearchWindow::ShowThirdAndFourthCounters(bool on) {
     RunOnMainThread([&] {
-        for (int id : {1038, 1039, 1040, 1041})
+        for (int id : {kCounterLabel3, kCounterLabel4, kCounter3, kCounter4})
             if (QWidget* w = FindControl(&client_, id)) w->setVisible(on && !client_.bigList);
     });
 }
@@ -104,7 +107,7 @@ void MainSearchWindow::SetSlotText(int slot, std::string_view text) {
     RunOnMainThread([&] {
         // The slot already holds this text; the field only shows it, without a change
         // notification that would rewrite the slot while the search reads it.
-        auto* field = FindControl<QLineEdit>(&client_, 1003);
+        auto* field = FindControl<QLineEdit>(&client_, kSearchTextField);
         field->blockSignals(true);
         field->setText(t);
         field->blockSignals(false);
@@ -114,14 +117,17 @@ void MainSearchWindow::SetSlotText(int slot, std::string_view text) {
 void MainSearchWindow::EnableSearchControls(bool on) {
     // The clipboard dialog's Use buttons would start competing work: they follow the search,
     // and the dialog reads the two flags when it opens later.
-    ClipboardPattern& clipboard = client_.Engine().records->clipboardPattern;
+    MainWindowEngine& engine = client_.Engine();
+    ClipboardPattern& clipboard = engine.records->clipboardPattern;
     clipboard.useQuitEnabled = on ? 1 : 0;
     clipboard.useEnabled = on ? 1 : 0;
-    EnableClipboardUseButtons(Windows(), on);
-    if (on)
-        client_.EndOfSearch();
-    else
+    EnableClipboardUseButtons(engine.windows ? *engine.windows : Windows(), on);
+    if (!on)
         client_.EnableSearchControls(false);
+    else if (!client_.SearchActive())
+        client_.EndOfSearch();
+    // A search the window started comes back when its thread has ended, not here: the
+    // thread still reads and writes the records after this call.
 }
 
 void MainSearchWindow::PostSearchPath(std::string path) {

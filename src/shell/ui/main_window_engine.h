@@ -1,6 +1,7 @@
 // What the main window works on: the client data records, the search inputs and the running
-// search's state, the result list, and the engine's services it starts and stops (the search
-// threads, the settings, the reboot). The program connects the real engine; tests put in fakes.
+// search's state, the result list, the table of its commands and dialogs, and the engine's
+// services it starts and stops (the search threads, the settings, the reboot). The program
+// connects the real engine and registers the features' commands; tests put in fakes.
 #pragma once
 
 #include "search/result_list.h"
@@ -8,16 +9,18 @@
 #include "search/search_path_history.h"
 #include "shell/client_data.h"
 #include "shell/settings_types.h"
+#include "shell/ui/command_table.h"
 
 #include <atomic>
-
-class QWidget;
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace qob {
+
+class MessageService;
+class WindowServices;
 
 struct MainWindowEngine {
     explicit MainWindowEngine(std::shared_ptr<ClientData> clientData = nullptr)
@@ -47,12 +50,23 @@ struct MainWindowEngine {
     ResultList* results = nullptr; // list box 1001
     std::atomic<int32_t> reportInsertIndex{0};
 
-    // Starts the search driver (dirsOnly: the directory-name search) on its own thread.
-    // Returns 0 when it started, else the start's return code. The thread ends with the
-    // window's end-of-search steps.
+    // The menu items, buttons, accelerators and notifications of the window and of every
+    // feature, and the dialogs their commands open.
+    CommandTable commands;
+
+    // The boxes of the window (nullptr: the program's message boxes) and the services that
+    // switch the buttons of other open dialogs (nullptr: the process's window services).
+    MessageService* messages = nullptr;
+    WindowServices* windows = nullptr;
+
+    // The search thread. startSearch starts the search driver (dirsOnly: the directory-name
+    // search) and returns 0 when it started, else the start's return code; whoever starts it
+    // calls ClientWindow::SearchThreadEnded when the thread has ended, after its last access to
+    // these records. stopSearch asks it to stop (the window sets the stop flags itself too);
+    // joinSearch waits for a thread that has ended.
     std::function<int(bool dirsOnly)> startSearch;
-    // True while a started search thread has not ended yet.
-    std::function<bool()> workerAlive;
+    std::function<void()> stopSearch;
+    std::function<void()> joinSearch;
     // The present drive letters, A to Z order.
     std::function<std::string()> presentDrives;
     // Names of the path-like settings of CONFIG.SYS for the environment box.
@@ -72,24 +86,12 @@ struct MainWindowEngine {
     // The result list's font record ("ListboxFont").
     std::function<FontAttrs()> readListFont;
     std::function<void(const FontAttrs&)> writeListFont;
-    // The three modeless dialogs (121 memory overview, 106 clipboard, 122 container view):
-    // makes the dialog of that id, or nullptr when there is none. The window keeps it and
-    // brings it back instead of making a second one.
-    std::function<QWidget*(int dialogId)> createModeless;
-    // Runs a modal dialog of that id; true when the user accepted it.
-    std::function<bool(int dialogId)> runDialog;
     // Printing: the result list on its own thread (0 when it started, else the return code),
     // and one found file.
     std::function<int()> startListPrinting;
     std::function<void()> printFile;
     // Starts the folder-filling thread; 0 when it started, else its return code.
     std::function<int()> startFolderFilling;
-    // Commands whose dialogs and tools live elsewhere (the criteria dialogs, the line actions,
-    // the tools of the right-hand columns): called with the command id on the main thread.
-    std::function<void(int command)> toolCommand;
-    // The result list's notifications: a line was selected (enter: Enter was pressed on it or
-    // it was double-clicked); listActions: whether the container view follows the selection.
-    std::function<void(int line, bool enter, bool listActions)> lineNotification;
     // Reboots the system after an accepted exit (does not return when it works).
     std::function<void()> reboot;
 };

@@ -15,13 +15,43 @@
 
 namespace qob {
 
+using namespace ids;
+
+namespace {
+
+// What a search or a directory tool disables while it runs and enables again at its end.
+constexpr int kSearchControls[] = {kPatternField,
+                                   kSearchPathField,
+                                   kSearchPathButton,
+                                   kExcludeBox,
+                                   kDirsOnlyBox,
+                                   kEnvironmentBox,
+                                   kNoSubdirsBox,
+                                   kReverseButton,
+                                   kAllDrivesBox,
+                                   kMoreStringsButton,
+                                   kMoreReplacementsButton,
+                                   kMorePatternsButton,
+                                   kClipboardButton,
+                                   kContainerButton,
+                                   kDirSizeButton,
+                                   kDeleteTreeButton,
+                                   kRebootButton,
+                                   kMemoryButton,
+                                   kBatchButton,
+                                   kPrintListButton,
+                                   kWriteFileButton,
+                                   kDrivesList};
+
+} // namespace
+
 void ClientWindow::ResetStatus() {
     RunOnMainThread([this] {
         const bool content = AnyInUse(engine_.text, ComputeStringCount(engine_.text));
         const bool show = !bigList && (content || engine_.DuplicateSearchOn());
-        for (int id : {1038, 1039, 1040, 1041})
+        for (int id : {kCounterLabel3, kCounterLabel4, kCounter3, kCounter4})
             if (QWidget* w = FindControl(this, id)) w->setVisible(show);
-        for (int id : {1037, 1041, 1036, 1040})
+        for (int id : {kCounter2, kCounter4, kCounter1, kCounter3})
             FindControl<TextFieldUser>(this, id)->SetText("0");
         engine_.run.ZeroCounters();
     });
@@ -29,37 +59,52 @@ void ClientWindow::ResetStatus() {
 
 void ClientWindow::EnableSearchControls(bool on) {
     RunOnMainThread([this, on] {
-        for (int id : {1004, 1005, 1024, 1044, 1014, 1010, 1021, 1015, 1016, 1032, 1046, 1047,
-                       1045, 1055, 1056, 1057, 1058, 1059, 1051, 1052, 1053, 1054, 1002})
+        for (int id : kSearchControls)
             Enable(id, on);
-        EnableControl(this, 1060, on); // the check box and the button
-        Enable(1003, on && !engine_.DuplicateSearchOn() && !engine_.extremes.UseExtremes);
-        Enable(1032, on);
+        EnableControl(this, kFolder, on); // the check box and the button
+        Enable(kSearchTextField,
+               on && !engine_.DuplicateSearchOn() && !engine_.extremes.UseExtremes);
+        // String 1's options and replacement are off while a search runs (strings 2 to 5 are
+        // edited in their dialog, whose menu item and buttons are off); back on as its text
+        // allows.
         if (on)
-            FindControl<TextFieldUser>(this, 1037)
+            ApplySlot0Enabling();
+        else
+            for (int id : {kCaseBox, kWordBox, kHexBox, kNotBox, kAllOccurrencesBox, kRegexBox,
+                           kReplaceField})
+                Enable(id, false);
+        Enable(kAllDrivesBox, on);
+        if (on)
+            FindControl<TextFieldUser>(this, kCounter2)
                 ->SetText(QString::number(engine_.run.FilesFound.load()));
-        const bool env = Checked(1021);
-        engine_.inputs.Environment = env;
-        engine_.run.EnvMode = env;
-        if (env) {
-            Enable(1015, false);
-            Enable(1010, false);
+        const bool env = Checked(kEnvironmentBox);
+        // The box cannot change while a search runs, and the search reads these.
+        if (!searchActive_) {
+            engine_.inputs.Environment = env;
+            engine_.run.EnvMode = env;
         }
-        SetFieldText(1029, "Currently searching at...");
+        if (env) {
+            Enable(kNoSubdirsBox, false);
+            Enable(kDirsOnlyBox, false);
+        }
+        // What the ticked boxes exclude stays off.
+        if (on) ApplyCheckBoxRules();
+        SetFieldText(kStatusLine1, "Currently searching at...");
     });
 }
 
 void ClientWindow::EnableSearchMenus(bool on) {
     RunOnMainThread([this, on] {
-        for (int id : {502, 514, 513, 515, 516})
+        for (int id : {kConfigMenu, kDateSizeCommand, kAttributesCommand, kFilePatternsCommand,
+                       kTextStringsCommand})
             SetMenuDisabled(id, !on);
         if (!on) {
-            SetMenuDisabled(532, true);
-            SetMenuDisabled(534, true);
+            SetMenuDisabled(kDuplicateFilesCommand, true);
+            SetMenuDisabled(kExtremesCommand, true);
         } else {
             const bool dup = engine_.DuplicateSearchOn(), ext = engine_.extremes.UseExtremes != 0;
-            SetMenuDisabled(532, ext && !dup);
-            SetMenuDisabled(534, dup);
+            SetMenuDisabled(kDuplicateFilesCommand, ext && !dup);
+            SetMenuDisabled(kExtremesCommand, dup);
         }
         systemCloseEnabled_ = on;
     });
@@ -67,17 +112,17 @@ void ClientWindow::EnableSearchMenus(bool on) {
 
 void ClientWindow::UpdateCriteriaMarks() {
     RunOnMainThread([this] {
-        SetMenuChecked(515, engine_.patterns.UsePatterns != 0);
+        SetMenuChecked(kFilePatternsCommand, engine_.patterns.UsePatterns != 0);
         const ExtSearchOptions& ext = engine_.extOptions;
-        SetMenuChecked(514, ext.SizeCheck || ext.DateCheck || ext.Check83);
-        SetMenuChecked(513, engine_.attributes.UseAttributes != 0);
-        SetMenuChecked(516, engine_.text.UseSelectedValues != 0);
+        SetMenuChecked(kDateSizeCommand, ext.SizeCheck || ext.DateCheck || ext.Check83);
+        SetMenuChecked(kAttributesCommand, engine_.attributes.UseAttributes != 0);
+        SetMenuChecked(kTextStringsCommand, engine_.text.UseSelectedValues != 0);
         // The duplicate search and the extremes search exclude each other.
-        SetMenuChecked(532, engine_.DuplicateSearchOn());
-        SetMenuDisabled(534, engine_.DuplicateSearchOn());
+        SetMenuChecked(kDuplicateFilesCommand, engine_.DuplicateSearchOn());
+        SetMenuDisabled(kExtremesCommand, engine_.DuplicateSearchOn());
         const bool extremes = engine_.extremes.UseExtremes != 0;
-        SetMenuChecked(534, extremes);
-        SetMenuDisabled(532, extremes);
+        SetMenuChecked(kExtremesCommand, extremes);
+        SetMenuDisabled(kDuplicateFilesCommand, extremes);
     });
 }
 
@@ -85,26 +130,26 @@ void ClientWindow::SetDuplicateMode(bool on) {
     RunOnMainThread([this, on] {
         UpdateCriteriaMarks();
         if (on) {
-            SetFieldText(1003, QString());
-            SetFieldText(1044, QString());
+            SetFieldText(kSearchTextField, QString());
+            SetFieldText(kReplaceField, QString());
             for (int slot = 1; slot < kSlotCount; ++slot) {
                 engine_.text.Slots[slot].Text.clear();
                 engine_.text.Slots[slot].ReplaceText.clear();
                 RefreshSlotText(engine_.text, slot, engine_.meta);
             }
             engine_.text.UseSelectedValues = 0;
-            SetChecked(1010, false);
+            SetChecked(kDirsOnlyBox, false);
             engine_.inputs.DirsOnly = 0;
         }
-        Enable(1003, !on);
-        Enable(1010, !on);
+        Enable(kSearchTextField, !on);
+        Enable(kDirsOnlyBox, !on);
     });
 }
 
 void ClientWindow::FocusResults() {
     RunOnMainThread([this] {
-        if (SelectedDrive() || engine_.inputs.Environment) Enable(1006, true);
-        auto* results = FindControl<QAbstractItemView>(this, 1001);
+        if (SelectedDrive() || engine_.inputs.Environment) Enable(kSearchButton, true);
+        auto* results = FindControl<QAbstractItemView>(this, kResultList);
         results->setFocus();
         if (results->model() && results->model()->rowCount() > 0)
             results->setCurrentIndex(results->model()->index(0, 0));
@@ -113,21 +158,21 @@ void ClientWindow::FocusResults() {
 
 void ClientWindow::DisableLineActions() {
     RunOnMainThread([this] {
-        for (int id : {1006, 1000, 1011, 1017, 1019})
+        for (int id : {kSearchButton, kEditorButton, kProgramButton, kDeleteButton, kShellButton})
             Enable(id, false);
     });
 }
 
 void ClientWindow::MarkCountersActive(bool on) {
     RunOnMainThread([this, on] {
-        const int ids[] = {1036, 1037, 1040, 1041};
+        const int counters[] = {kCounter1, kCounter2, kCounter3, kCounter4};
         for (int i = 0; i < 4; ++i) {
-            auto* field = FindControl<TextFieldUser>(this, ids[i]);
+            auto* field = FindControl<TextFieldUser>(this, counters[i]);
             TextFieldData data = field->ControlData();
             data.foreground = !on ? kClrBlack : (i % 2 == 0 ? kClrDarkRed : kClrDarkGreen);
             field->SetControlData(data);
         }
-        if (on) FindControl<TextFieldUser>(this, 1037)->SetText("0");
+        if (on) FindControl<TextFieldUser>(this, kCounter2)->SetText("0");
         UpdateCounters();
     });
 }
@@ -139,7 +184,7 @@ void ClientWindow::EndOfSearch() {
         EnableSearchControls(true);
         EnableSearchMenus(true);
         FocusResults();
-        Enable(1012, true);
+        Enable(kStopButton, true);
     });
 }
 

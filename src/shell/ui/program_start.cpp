@@ -27,6 +27,7 @@
 #include "system/system_services.h"
 #include "tools/duplicate_search.h"
 #include "tools/extremes_search.h"
+#include "tools/ui/found_tools_commands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -138,7 +139,9 @@ int RunProgram(int argc, char* argv[]) {
         ExtremesSearch extremes;
         std::unique_ptr<SearchThreads> threads;
         engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
-        engine.workerAlive = [&] { return threads && threads->Alive(); };
+        engine.stopSearch = [&] { threads->RequestStop(); };
+        engine.joinSearch = [&] { threads->Join(); };
+        engine.windows = &WindowServicesOfWindows();
         frame = std::make_unique<MainFrame>(engine);
         searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
         threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content, &duplicates,
@@ -154,7 +157,11 @@ int RunProgram(int argc, char* argv[]) {
             return s;
         });
         ClientWindow* client = frame->Client();
+        threads->SetEndedCallback([client] { client->SearchThreadEnded(); });
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
+        // The features register their commands, notifications and dialogs here, each from its
+        // own file: RegisterXxxCommands(engine.commands, *client, ...).
+        RegisterFoundToolsDialogs(engine.commands, *client, FoundToolsWiring{});
 
         frame->resize(pos.cx, pos.cy);
         frame->show();

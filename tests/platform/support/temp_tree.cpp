@@ -3,6 +3,7 @@
 
 #include "platform/current_directory.h"
 #include "platform/drive_table.h"
+#include "platform/support/process_state.h"
 
 #include <climits>
 #include <cstdlib>
@@ -36,6 +37,7 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
+    restoreDrives_.Run();
     nftw(root_.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
@@ -67,7 +69,11 @@ void TempTree::SetTimes(const std::string& relative, std::time_t access, std::ti
           "set times of " + relative);
 }
 
-void TempTree::MapAsDrive(char letter) const {
+void TempTree::MapAsDrive(char letter) {
+    if (!mapped_) {
+        mapped_ = true;
+        restoreDrives_ = KeepDriveTable();
+    }
     ClearDrives();
     Check(MapDrive(letter, root_), "map drive");
     ResetCurrentDirectories(static_cast<std::uint32_t>(letter - 'A' + 1));

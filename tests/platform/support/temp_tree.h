@@ -2,6 +2,8 @@
 // small helpers to fill it. MapAsDrive makes it a drive letter and the current drive.
 #pragma once
 
+#include "platform/scoped_seam.h"
+
 #include <ctime>
 #include <string>
 
@@ -27,11 +29,14 @@ public:
     void SetTimes(const std::string& relative, std::time_t access, std::time_t write) const;
 
     // Empties the drive table, maps letter to the tree and makes it the current drive at
-    // its root.
-    void MapAsDrive(char letter) const;
+    // its root. The drive table and the current directories as they were before are put back
+    // when the tree goes.
+    void MapAsDrive(char letter);
 
 private:
     std::string root_;
+    bool mapped_ = false;
+    ScopeExit restoreDrives_;
 };
 
 } // namespace qob::platform::testing

@@ -24,6 +24,25 @@
 
 using namespace qob;
 
+namespace {
+
+// The window's boxes, collected and answered: OK boxes with OK, questions as told.
+class AnsweringMessages : public MessageService {
+public:
+    std::vector<MessageBox> boxes;
+    MessageButton answer = MessageButton::No;
+
+    MessageButton Show(const MessageBox& box) override {
+        boxes.push_back(box);
+        return box.buttons == MessageButtons::Ok ? MessageButton::Ok : answer;
+    }
+    void Beep(int frequencyHz, int durationMs) override {
+        qob::Beep(static_cast<unsigned>(frequencyHz), static_cast<unsigned>(durationMs));
+    }
+};
+
+} // namespace
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -31,8 +50,9 @@ class MainWindowTest : public QObject {
     std::unique_ptr<MainFrame> frame;
     ClientWindow* client = nullptr;
     int starts = 0;
-    std::vector<MessageBox> boxes;
-    MessageButton answer = MessageButton::No;
+    AnsweringMessages messages;
+    std::vector<MessageBox>& boxes = messages.boxes;
+    MessageButton& answer = messages.answer;
 
     template <class T = QWidget> T* Ctl(int id) { return FindControl<T>(client, id); }
     bool Enabled(int id) { return Ctl(id)->isEnabled(); }
@@ -48,11 +68,8 @@ private slots:
         starts = 0;
         boxes.clear();
         answer = MessageButton::No;
-        SetMessageResponder([this](const MessageBox& box) {
-            boxes.push_back(box);
-            return box.buttons == MessageButtons::Ok ? MessageButton::Ok : answer;
-        });
         engine = std::make_unique<MainWindowEngine>();
+        engine->messages = &messages;
         engine->presentDrives = [] { return std::string("ABCD"); };
         engine->startSearch = [this](bool) {
             ++starts;
@@ -71,7 +88,6 @@ private slots:
         engine->run.Running = false;
         frame.reset();
         engine.reset();
-        SetMessageResponder({});
     }
 
     void everyControlSitsAtItsPlaceFromTheBottom() {
@@ -101,7 +117,8 @@ private slots:
         QCOMPARE(client->Submenu(517)->title(), QString("Extended search"));
         // Commands of the dialogs and tools go to whoever provides them.
         std::vector<int> commands;
-        engine->toolCommand = [&](int id) { commands.push_back(id); };
+        for (int id : {513, 1057, 1058})
+            engine->commands.AddCommand(id, [&](int command) { commands.push_back(command); });
         client->MenuItem(513)->trigger();
         QTest::keyClick(frame.get(), Qt::Key_I, Qt::AltModifier);
         QTest::keyClick(frame.get(), Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier);
@@ -160,6 +177,15 @@ private slots:
         QVERIFY(!Enabled(1006));
         QVERIFY(Enabled(1004) && Enabled(1002) && Enabled(1024));
         QVERIFY(!Enabled(1057) && !Enabled(1058)); // the tools wait for a search to end
+        QVERIFY(!Enabled(1020)); // the environment field follows the Environment box
+    }
+
+    void stopWhileIdleKeepsTheEnvironmentRules() {
+        Ctl<QCheckBox>(1021)->click();
+        Ctl<QComboBox>(1020)->setEditText("PATH");
+        client->Command(1012);
+        QVERIFY(Ctl<QComboBox>(1020)->currentText().isEmpty());
+        QVERIFY(Enabled(1020) && !Enabled(1002) && !Enabled(1005) && !Enabled(1010));
     }
 
     void allDrivesSelectsFromTheThirdEntry() {
@@ -170,6 +196,74 @@ private slots:
         Ctl<QCheckBox>(1032)->click();
         QCOMPARE(engine->inputs.Drives.SelectedCount(), 0);
         QVERIFY(!Enabled(1006));
+    }
+
+    void allDrivesSelectsCWhenTheListBeginsWithIt() {
+        MainWindowEngine other;
+        other.messages = &messages;
+        other.presentDrives = [] { return std::string("CDE"); };
+        MainFrame otherFrame(other);
+        FindControl<QCheckBox>(otherFrame.Client(), 1032)->click();
+        QCOMPARE(other.inputs.Drives.SelectedCount(), 3);
+        QVERIFY(other.inputs.Drives.IsSelected(0));
+        QVERIFY(FindControl(otherFrame.Client(), 1006)->isEnabled());
+    }
+
+    // While a search runs nothing on the window may change what it reads.
+    void stringOptionsStayOffWhileASearchRuns() {
+        TypePatternAndPickDrive();
+        Ctl<QLineEdit>(1003)->setText("ab");
+        Ctl<QLineEdit>(1044)->setText("cd");
+        client->Command(1006);
+        QVERIFY(client->SearchActive());
+        for (int id : {1013, 1009, 1048, 1008, 1031, 1030, 1003, 1044, 1046, 1047})
+            QVERIFY2(!Enabled(id), qPrintable(QString("control %1").arg(id)));
+        QVERIFY(!client->MenuItem(516)->isEnabled());
+        // Even a notification the program sends itself leaves the fields and the slot alone.
+        Ctl<QCheckBox>(1048)->setChecked(true);
+        client->Control(1048, ids::kNotifyClicked);
+        Ctl<QCheckBox>(1013)->setChecked(true);
+        client->Control(1013, ids::kNotifyClicked);
+        QCOMPARE(Ctl<QLineEdit>(1003)->text(), QString("ab"));
+        QCOMPARE(Ctl<QLineEdit>(1044)->text(), QString("cd"));
+        QVERIFY(!engine->text.Slots[0].Hex && !engine->text.Slots[0].Case);
+        QCOMPARE(engine->text.Slots[0].Text, std::string("ab"));
+        QVERIFY(!Enabled(1044) && !Enabled(1013));
+    }
+
+    // After a search the enabling agrees with the boxes that are still ticked.
+    void enablingAfterASearchFollowsTheBoxes_data() {
+        QTest::addColumn<int>("box"); // 0: none
+        QTest::addColumn<QList<int>>("off");
+        QTest::addColumn<QList<int>>("on");
+        QTest::newRow("Dirs only") << 1010 << QList<int>{1015, 1014, 1003, 1044, 1046, 1047}
+                                   << QList<int>{1004, 1002, 1005, 1010, 1024};
+        QTest::newRow("Environment") << 1021 << QList<int>{1002, 1005, 1015, 1010}
+                                     << QList<int>{1004, 1003, 1044, 1014, 1020, 1046};
+        QTest::newRow("neither") << 0 << QList<int>{1020}
+                                 << QList<int>{1002, 1005, 1015, 1014, 1003, 1044,
+                                               1046, 1047, 1010, 1013, 1009};
+    }
+    void enablingAfterASearchFollowsTheBoxes() {
+        QFETCH(int, box);
+        QFETCH(QList<int>, off);
+        QFETCH(QList<int>, on);
+        Ctl<QLineEdit>(1004)->setText("*.TXT");
+        if (box != 1021) Ctl<QListWidget>(1002)->item(2)->setSelected(true);
+        if (box) Ctl<QCheckBox>(box)->click();
+        if (box != 1010) {
+            Ctl<QLineEdit>(1003)->setText("abc");
+            Ctl<QLineEdit>(1044)->setText("x");
+        }
+        client->Command(1006);
+        QCOMPARE(starts, 1);
+        client->SearchThreadEnded();
+        QTRY_VERIFY(!client->SearchActive());
+        QVERIFY(!engine->run.Running && client->SystemCloseEnabled());
+        for (int id : off)
+            QVERIFY2(!Enabled(id), qPrintable(QString("control %1 is on").arg(id)));
+        for (int id : on)
+            QVERIFY2(Enabled(id), qPrintable(QString("control %1 is off").arg(id)));
     }
 
     void uncheckingCaseSensitiveUpperCasesTheText() {
@@ -273,8 +367,9 @@ private slots:
             client->MarkCountersActive(true);
             client->ResetStatus();
             client->EndOfSearch();
+            client->SearchThreadEnded();
         });
-        QTRY_VERIFY(!engine->run.Running);
+        QTRY_VERIFY(!engine->run.Running && !client->SearchActive());
         worker.join();
         QVERIFY(Enabled(1004) && Enabled(1006) && Enabled(1012) && client->SystemCloseEnabled());
         QVERIFY(client->MenuItem(514)->isEnabled());
@@ -329,13 +424,13 @@ private slots:
 
     void modelessDialogsAreMadeOnce() {
         int made = 0;
-        engine->createModeless = [&](int id) -> QWidget* {
+        engine->commands.AddModelessDialog(121, [&]() -> QWidget* {
             ++made;
             auto* w = new QWidget(nullptr, Qt::Window);
-            w->setWindowTitle(QString::number(id));
+            w->setWindowTitle("121");
             w->setAttribute(Qt::WA_DeleteOnClose);
             return w;
-        };
+        });
         QWidget* first = client->ShowModeless(121);
         QVERIFY(first && first->isVisible());
         first->showMinimized();
@@ -349,10 +444,11 @@ private slots:
 
     void printingTheResultList() {
         std::vector<int> dialogs;
-        engine->runDialog = [&](int id) {
-            dialogs.push_back(id);
-            return true;
-        };
+        for (int id : {105, 125})
+            engine->commands.AddModalDialog(id, [&dialogs, id] {
+                dialogs.push_back(id);
+                return true;
+            });
         engine->startListPrinting = [] { return 12; };
         client->Command(1053);
         QCOMPARE(dialogs, std::vector<int>{125});
@@ -479,10 +575,8 @@ private slots:
     }
 
     void acceptedExitWaitsForTheWorkerAndSaves() {
-        std::atomic<bool> alive{true};
         bool saved = false;
         std::string savedPattern;
-        engine->workerAlive = [&] { return alive.load(); };
         std::vector<int> position;
         engine->saveWindowPos = [&](int x, int y, int cx, int cy) { position = {x, y, cx, cy}; };
         frame->ApplyPosition({120, 90, 640, 420});
@@ -493,16 +587,29 @@ private slots:
             saved = true;
             savedPattern = e.inputs.Pattern;
         };
+        // A search that ends when it is asked to stop, needing the main thread as it ends.
+        std::thread worker;
+        std::atomic<bool> ended{false};
+        engine->stopSearch = [&] {
+            worker = std::thread([&] {
+                client->EndOfSearch();
+                ended = true;
+                client->SearchThreadEnded();
+            });
+        };
+        int joins = 0;
+        engine->joinSearch = [&] {
+            ++joins;
+            worker.join();
+        };
+        TypePatternAndPickDrive();
         Ctl<QLineEdit>(1004)->setText("*.C");
-        std::thread worker([&] {
-            while (!engine->run.Stops.Search)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            client->EndOfSearch(); // needs the main thread while it waits
-            alive = false;
-        });
+        client->Command(1006);
+        QVERIFY(client->SearchActive());
         QVERIFY(client->ExitCheck());
-        worker.join();
-        QVERIFY(!alive && saved);
+        QVERIFY(ended && saved && !client->SearchActive());
+        QCOMPARE(joins, 1);
+        QVERIFY(!worker.joinable());
         QCOMPARE(savedPattern, std::string("*.C"));
         QCOMPARE(position, std::vector<int>({120, 90, 640, 420})); // pixels, as placed
         QCOMPARE(Ctl<QListWidget>(1002)->count(), 0);

@@ -2,6 +2,7 @@
 #include "gui/pm_colours.h"
 #include "gui/qt_message_service.h"
 #include "platform/instance_lock.h"
+#include "platform/scoped_seam.h"
 #include "shell/startup.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/text_field_user.h"
@@ -62,26 +63,21 @@ private slots:
     void secondCopyIsRefused() {
         char dirTemplate[] = "/tmp/qob-lock-XXXXXX";
         QVERIFY(mkdtemp(dirTemplate));
+        const ScopeExit removeDir([&] { std::filesystem::remove_all(dirTemplate); });
         std::vector<MessageBox> boxes;
         SetMessageResponder([&](const MessageBox& box) {
             boxes.push_back(box);
             return MessageButton::Ok;
         });
-        {
-            platform::InstanceLock first(dirTemplate), second(dirTemplate);
-            if (first.TryAcquire() != platform::NO_ERROR) {
-                std::filesystem::remove_all(dirTemplate);
-                SetMessageResponder({});
-                QSKIP("the single-copy lock is not available on this host");
-            }
-            QVERIFY(!ClaimSingleCopy(second));
-            QCOMPARE(boxes.size(), size_t(1));
-            QCOMPARE(boxes[0].text, std::string(kAlreadyRunning));
-            QCOMPARE(boxes[0].caption, std::string("QOB V7.4"));
-            QVERIFY(first.Held());
-        }
-        std::filesystem::remove_all(dirTemplate);
-        SetMessageResponder({});
+        const ScopeExit restoreBoxes([] { SetMessageResponder({}); });
+        platform::InstanceLock first(dirTemplate), second(dirTemplate);
+        // A fresh folder always takes the marker.
+        QCOMPARE(first.TryAcquire(), platform::NO_ERROR);
+        QVERIFY(!ClaimSingleCopy(second));
+        QCOMPARE(boxes.size(), size_t(1));
+        QCOMPARE(boxes[0].text, std::string(kAlreadyRunning));
+        QCOMPARE(boxes[0].caption, std::string("QOB V7.4"));
+        QVERIFY(first.Held());
     }
 };
 

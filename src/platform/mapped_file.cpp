@@ -1,5 +1,5 @@
 // Mapped file contents and the bus-error guard.
-#include "search/mapped_file.h"
+#include "platform/mapped_file.h"
 
 #include <csignal>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace qob {
+namespace qob::platform {
 
 namespace {
 
@@ -84,4 +84,4 @@ bool TruncationGuard::Truncated() const {
     return tTruncated;
 }
 
-} // namespace qob
+} // namespace qob::platform

@@ -1,5 +1,7 @@
 // Mapped file contents: a file cut short while it is mapped reads as zeros under the guard.
-#include "search/mapped_file.h"
+#include "platform/mapped_file.h"
+
+#include "platform/scoped_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +11,17 @@
 
 #include <string>
 
-namespace qob {
+namespace qob::platform {
 namespace {
 
 TEST(MappedContents, AFileCutShortReadsAsZerosUnderTheGuard) {
     char path[] = "/tmp/qob-mapped-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
+    const ScopeExit remove([&] {
+        close(fd);
+        unlink(path);
+    });
     const std::string data(5 * 65536, 'x');
     ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
     {
@@ -29,9 +35,7 @@ TEST(MappedContents, AFileCutShortReadsAsZerosUnderTheGuard) {
         EXPECT_EQ(contents.Data()[data.size() - 1], 0); // past the new end
         EXPECT_TRUE(guard.Truncated());
     }
-    close(fd);
-    unlink(path);
 }
 
 } // namespace
-} // namespace qob
+} // namespace qob::platform

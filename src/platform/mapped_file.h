@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace qob {
+namespace qob::platform {
 
 class MappedContents {
 public:
@@ -37,4 +37,4 @@ public:
     bool Truncated() const;
 };
 
-} // namespace qob
+} // namespace qob::platform

@@ -1,0 +1,62 @@
+// Font names and their stand-in families.
+#include "system/font_names.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace qob {
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view TrimmedBlanks(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+FontNameSize ParseFontNameSize(std::string_view text) {
+    FontNameSize result;
+    const std::size_t dot = text.find('.');
+    if (dot == std::string_view::npos) {
+        result.face = std::string(text);
+        return result;
+    }
+    result.face = std::string(text.substr(dot + 1));
+    std::string_view size = TrimmedBlanks(text.substr(0, dot));
+    if (!size.empty() && size.front() == '+') size.remove_prefix(1);
+    int points = 0;
+    const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), points);
+    if (error == std::errc() && end == size.data() + size.size() && !size.empty())
+        result.points = points;
+    return result;
+}
+
+std::vector<std::string> StandInFamilies(std::string_view face) {
+    const std::string f = Lower(face);
+    const std::string own(face);
+    if (IsMonospacedFace(face))
+        return {own, "Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"};
+    if (f == "helv" || f == "helvetica")
+        return {own, "Helvetica", "Liberation Sans", "DejaVu Sans"};
+    if (f == "tms rmn" || f == "times new roman")
+        return {own, "Times New Roman", "Liberation Serif", "DejaVu Serif"};
+    if (f == "system proportional") return {own, "DejaVu Sans", "Liberation Sans"};
+    return {own};
+}
+
+bool IsMonospacedFace(std::string_view face) {
+    const std::string f = Lower(face);
+    return f == "courier" || f == "system monospaced" || f == "system vio";
+}
+
+} // namespace qob
