@@ -5,7 +5,7 @@
 // between its ticks: the longest gap is the longest time the window could not react. Then the
 // time to scroll to the end of the list and back. Runs on Qt's offscreen platform unless
 // QT_QPA_PLATFORM says otherwise. Exit code 1 when a stall exceeds the limit or the end of the
-// list was not reached.
+// list was not reached. The list draws file icons ("Show icons" on) unless --no-icons is given.
 #include "gui/control_lookup.h"
 #include "gui/qt_message_service.h"
 #include "gui/result_list_model.h"
@@ -15,6 +15,7 @@
 #include "shell/ui/main_search_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -40,6 +41,7 @@ constexpr double kStallLimitMs = 50.0;
 struct Options {
     int lines = 1000000;
     int trickle = 2000; // lines added one by one after the million, 0.5 ms apart
+    bool icons = true;  // "Show icons" on
 };
 
 Options ParseOptions(int argc, char* argv[]) {
@@ -49,6 +51,8 @@ Options ParseOptions(int argc, char* argv[]) {
             o.lines = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--trickle") && i + 1 < argc)
             o.trickle = std::max(0, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--no-icons"))
+            o.icons = false;
     }
     return o;
 }
@@ -154,6 +158,7 @@ int main(int argc, char* argv[]) {
     frame.show();
     MainSearchWindow window(*frame.Client());
     auto* view = FindControl<ResultListView>(frame.Client(), 1001);
+    if (options.icons) FindControl<QCheckBox>(frame.Client(), 1050)->click();
     ResultListModel& model = *view->ResultModel();
     QApplication::processEvents();
 
@@ -214,7 +219,8 @@ int main(int argc, char* argv[]) {
     });
     run.Running = false;
 
-    std::printf("window benchmark: %d result lines from a worker into the main window\n", listed);
+    std::printf("window benchmark: %d result lines from a worker into the main window, icons %s\n",
+                listed, view->ShowIcons() ? "on" : "off");
     Print("a million, flat out", bulk);
     Print("then one by one", trickle);
     Print("next search clears them", next);

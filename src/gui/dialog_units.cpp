@@ -1,16 +1,17 @@
 // Dialog units: measuring the default font and converting layout rectangles.
 #include "gui/dialog_units.h"
 
+#include "gui/fonts.h"
+
 #include <QApplication>
-#include <QFontMetrics>
 
 namespace qob {
 
 DialogUnits MeasureDialogUnits(const QFont& font) {
-    QFontMetrics metrics(font);
+    const FontMeasures measures = MeasureFont(font);
     DialogUnits units;
-    units.charWidth = std::max(1, metrics.averageCharWidth());
-    units.charHeight = std::max(1, metrics.height());
+    units.charWidth = std::max(1, measures.aveCharWidth);
+    units.charHeight = std::max(1, measures.maxBaselineExt);
     return units;
 }
 

@@ -37,6 +37,10 @@ private:
 
 } // namespace
 
+void ShowProgramHelp(int panel) {
+    if (helpHandler) helpHandler(panel);
+}
+
 void PostDialogMessage(QWidget* dialog, int message, int param1) {
     if (dialog) QCoreApplication::postEvent(dialog, new DialogMessageEvent(message, param1));
 }
@@ -82,7 +86,7 @@ std::function<void(int)> ProgramDialog::SetHelpHandler(std::function<void(int)> 
 }
 
 void ProgramDialog::ShowHelp() {
-    if (helpHandler) helpHandler(id_);
+    ShowProgramHelp(id_);
 }
 
 bool ProgramDialog::Checked(int id) const {

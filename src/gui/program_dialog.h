@@ -21,6 +21,10 @@ namespace qob {
 // that is to get the focus after the warning alarm.
 inline constexpr int kWmUser = 4096;
 
+// Shows a help panel through the handler the program set (ProgramDialog::SetHelpHandler);
+// nothing without one.
+void ShowProgramHelp(int panel);
+
 // Posts a private message to a dialog; it is handled once the main thread's loop runs.
 void PostDialogMessage(QWidget* dialog, int message, int param1);
 

@@ -9,7 +9,9 @@
 
 namespace qob {
 
-ResultListView::ResultListView(QWidget* parent) : QTableView(parent) {
+ResultListView::ResultListView(QWidget* parent)
+    : QTableView(parent), delegate_(new ResultLineDelegate(this)) {
+    setItemDelegate(delegate_);
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
@@ -50,6 +52,13 @@ void ResultListView::SetResultModel(ResultListModel* model) {
                 emit LineSelect(current.row());
             });
     Widen();
+}
+
+void ResultListView::SetShowIcons(bool on) {
+    if (delegate_->ShowIcons() == on) return;
+    delegate_->SetShowIcons(on);
+    Widen();
+    viewport()->update();
 }
 
 int ResultListView::SelectedRow() const {
@@ -109,8 +118,10 @@ void ResultListView::Widen() {
     // The one column is as wide as the longest line so far, and at least as wide as the view.
     if (!model() || model()->columnCount() < 1) return;
     const int longest = model_ ? model_->LongestLine() : 0;
-    const int width =
-        std::max(longest * fontMetrics().horizontalAdvance('M') + 8, viewport()->width());
+    // With icons a file name starts one and a half rows in.
+    const int iconRoom = ShowIcons() ? verticalHeader()->defaultSectionSize() * 3 / 2 : 0;
+    const int width = std::max(longest * fontMetrics().horizontalAdvance('M') + 8 + iconRoom,
+                               viewport()->width());
     if (horizontalHeader()->sectionSize(0) != width) horizontalHeader()->resizeSection(0, width);
 }
 

@@ -1,9 +1,10 @@
-// The view of the result list: one plain line per row, all rows of one height, as wide as the
-// longest line so far. It is a one-column table without headers or grid: unlike a list view it
-// does not lay out every row again when rows are added, so a search that adds a million lines
-// never holds the window up and the end of the list is reached at once.
+// The view of the result list: one line per row drawn by ResultLineDelegate, all rows of one
+// height, as wide as the longest line so far. It is a one-column table without headers or grid:
+// unlike a list view it does not lay out every row again when rows are added, so a search that adds
+// a million lines never holds the window up and the end of the list is reached at once.
 #pragma once
 
+#include "gui/result_line_delegate.h"
 #include "gui/result_list_model.h"
 
 #include <QTableView>
@@ -18,6 +19,10 @@ public:
     // Shows the model's list; the user's selections go back to the list.
     void SetResultModel(ResultListModel* model);
     ResultListModel* ResultModel() const { return model_; }
+    // File name lines with their file's icon ("Show icons").
+    void SetShowIcons(bool on);
+    bool ShowIcons() const { return delegate_->ShowIcons(); }
+    ResultLineDelegate* Delegate() const { return delegate_; }
     // The selected row, -1 when none.
     int SelectedRow() const;
     // Lays out the rows handed over just before, so that a line just added can be scrolled to.
@@ -40,6 +45,7 @@ private:
     void FitRowHeight();
 
     ResultListModel* model_ = nullptr;
+    ResultLineDelegate* delegate_ = nullptr;
     bool selectingForList_ = false;
 };
 

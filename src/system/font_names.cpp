@@ -1,4 +1,4 @@
-// Font names and their stand-in families.
+// Font names as the program writes them.
 #include "system/font_names.h"
 
 #include <cctype>
@@ -6,13 +6,6 @@
 
 namespace qob {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string_view TrimmedBlanks(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
@@ -39,24 +32,6 @@ FontNameSize ParseFontNameSize(std::string_view text) {
     if (error == std::errc() && end == size.data() + size.size() && !size.empty())
         result.points = points;
     return result;
-}
-
-std::vector<std::string> StandInFamilies(std::string_view face) {
-    const std::string f = Lower(face);
-    const std::string own(face);
-    if (IsMonospacedFace(face))
-        return {own, "Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"};
-    if (f == "helv" || f == "helvetica")
-        return {own, "Helvetica", "Liberation Sans", "DejaVu Sans"};
-    if (f == "tms rmn" || f == "times new roman")
-        return {own, "Times New Roman", "Liberation Serif", "DejaVu Serif"};
-    if (f == "system proportional") return {own, "DejaVu Sans", "Liberation Sans"};
-    return {own};
-}
-
-bool IsMonospacedFace(std::string_view face) {
-    const std::string f = Lower(face);
-    return f == "courier" || f == "system monospaced" || f == "system vio";
 }
 
 } // namespace qob

@@ -1,4 +1,4 @@
-// The program's font names: "points.face" split, and the families that stand in for its faces.
+// The program's font names: "points.face" split into its size and face.
 #include "system/font_names.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 namespace qob {
 namespace {
 
-TEST(FontNames, PointsAndFaceAndTheirStandIns) {
+TEST(FontNames, PointsAndFace) {
     struct Case {
         const char* text;
         int points;
@@ -24,11 +24,6 @@ TEST(FontNames, PointsAndFaceAndTheirStandIns) {
         EXPECT_EQ(named.points, c.points) << c.text;
         EXPECT_EQ(named.face, c.face) << c.text;
     }
-    EXPECT_TRUE(IsMonospacedFace("SYSTEM VIO"));
-    EXPECT_FALSE(IsMonospacedFace("Helv"));
-    EXPECT_EQ(StandInFamilies("courier").front(), "courier");
-    EXPECT_EQ(StandInFamilies("courier").back(), "DejaVu Sans Mono");
-    EXPECT_EQ(StandInFamilies("Unknown Face"), std::vector<std::string>{"Unknown Face"});
 }
 
 } // namespace

@@ -3,13 +3,14 @@
 // menu items and buttons open. Searching and stopping are in client_search.cpp.
 #include "shell/ui/client_window.h"
 
+#include "gui/bubble_help.h"
 #include "gui/control_lookup.h"
+#include "gui/file_open.h"
 #include "gui/fonts.h"
 #include "gui/help_window.h"
 #include "gui/qt_message_service.h"
+#include "gui/set_font.h"
 #include "gui/window_helpers.h"
-#include "platform/dos_path.h"
-#include "platform/drive_table.h"
 #include "shell/startup.h"
 #include "shell/ui/about_dialog.h"
 #include "system/message_service.h"
@@ -17,8 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QListWidget>
 #include <QPointer>
 
@@ -142,12 +141,12 @@ void ClientWindow::AboutCommand() {
 
 void ClientWindow::OutputFontCommand() {
     QWidget* results = FindControl(this, kResultList);
-    bool ok = false;
-    QFont font = QFontDialog::getFont(&ok, results->font(), this, "Output font");
-    if (!ok) return;
-    if (engine_.writeListFont) engine_.writeListFont(AttrsFromFont(font));
+    FontAttrs font = engine_.readListFont ? engine_.readListFont() : FontAttrs{};
+    if (!font.HasFont()) font = AttrsFromFont(results->font());
+    if (SetFont(this, font, kFontDlgHelpButton) != 0) return;
+    if (engine_.writeListFont) engine_.writeListFont(font);
     // The view fits its row height to the font's height + 1 and repaints.
-    results->setFont(font);
+    results->setFont(FontFromAttrs(font));
 }
 
 void ClientWindow::PrintFileCommand() {
@@ -204,20 +203,21 @@ void ClientWindow::RebootCommand() {
 }
 
 void ClientWindow::SelectSearchPath() {
-    // Starts on the drive of the first selected entry (the boot drive C: when none is).
+    // Starts on the drive of the first selected entry (the boot drive when none is).
     SyncDriveSelection();
     const DriveList& drives = engine_.inputs.Drives;
-    int first = drives.NextSelectedDrive(-1);
-    char letter = first >= 0 ? drives.LetterAt(first) : 'C';
-    std::string start = platform::DriveRoot(letter).value_or("/");
-    QString dir = QFileDialog::getExistingDirectory(this, "QOB V7.5a Search path selection",
-                                                    QString::fromLocal8Bit(start.c_str()),
-                                                    QFileDialog::ShowDirsOnly);
-    if (dir.isEmpty()) return;
-    std::optional<std::string> dos = platform::HostToDosPath(dir.toLocal8Bit().toStdString());
-    if (!dos || dos->size() < 3) return;
-    SetFieldText(kSearchPathField, QString::fromLocal8Bit(dos->c_str() + 3));
-    engine_.inputs.Drives.SelectDrive(DriveItemText((*dos)[0]));
+    const int first = drives.NextSelectedDrive(-1);
+    FileOpenRequest request;
+    request.mode = kFileOpenDirectory;
+    request.title = "QOB V7.5a Search path selection";
+    if (first >= 0) request.initialDrive = {drives.LetterAt(first), ':'};
+    FileDialogRecord record;
+    std::string path, name;
+    if (!FileOpen(this, request, record, path, name) || record.returnCode != kDidOk) return;
+    // The field holds the path below the drive's root ("C:" alone leaves it empty).
+    SetFieldText(kSearchPathField,
+                 path.size() > 3 ? QString::fromLocal8Bit(path.c_str() + 3) : QString());
+    engine_.inputs.Drives.SelectDrive(DriveItemText(path[0]));
     ShowDriveSelection();
     Control(kDrivesList, kNotifyClicked);
 }
@@ -272,6 +272,7 @@ bool ClientWindow::ExitCheck() {
     engine_.inputs.Drives.Clear();
     if (engine_.releaseRecords) engine_.releaseRecords();
     if (help_) help_->close();
+    StopBubbleHelp(this);
     if (timerId_) killTimer(timerId_);
     timerId_ = 0;
     if (savePosition) savePosition();

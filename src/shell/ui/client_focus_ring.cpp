@@ -1,14 +1,19 @@
 // The client window's focus ring: Tab, Backtab and Enter move through the main window's controls
 // in a fixed order, skipping what cannot take the focus, and Enter clicks the focused button or
-// toggles the focused check box.
+// toggles the focused check box. The input hook runs them when these keys are released on the
+// control they were pressed on; their presses do nothing on the ring's controls.
 #include "shell/ui/client_window.h"
 
 #include "gui/control_lookup.h"
+#include "gui/input_hook.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace qob {
@@ -42,6 +47,21 @@ constexpr int kRing[] = {kSearchPathButton, kSearchPathField,
                          kDirSizeButton,    kDeleteTreeButton,
                          kRebootButton,     kBigListBox};
 
+// Keeps Tab and Backtab presses from moving the focus on a control of the ring: the focus moves
+// when the key is released.
+class RingTabFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+};
+
 } // namespace
 
 void ClientWindow::BuildFocusRing() {
@@ -56,6 +76,17 @@ void ClientWindow::BuildFocusRing() {
             w = FindControl(this, id);
         focusRing_.push_back(w);
     }
+    auto* tabs = new RingTabFilter(this);
+    for (QWidget* w : focusRing_) {
+        if (!w) continue;
+        w->installEventFilter(tabs);
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit())
+            box->lineEdit()->installEventFilter(tabs);
+    }
+    if (!inputHook_)
+        inputHook_ = new InputHook(
+            {[this] { FocusNext(); }, [this] { FocusPrevious(); }, [this] { ClickFocused(); }},
+            this);
     if (!focusRing_.empty() && focusRing_[0]) focusRing_[0]->setFocus();
 }
 
@@ -71,7 +102,8 @@ bool ClientWindow::FocusEligible(int index) const {
 }
 
 int ClientWindow::RingIndexOfFocus(bool fromTop) const {
-    QWidget* focus = focusWidget();
+    // The focus of the whole program: while a dialog has it, the ring is left alone.
+    QWidget* focus = QApplication::focusWidget();
     if (!focus) return -1;
     const int n = static_cast<int>(focusRing_.size());
     for (int k = 0; k < n; ++k) {
@@ -82,7 +114,7 @@ int ClientWindow::RingIndexOfFocus(bool fromTop) const {
 }
 
 void ClientWindow::MoveFocus(bool next) {
-    QWidget* focus = focusWidget();
+    QWidget* focus = QApplication::focusWidget();
     if (focus && !focusRing_.empty() && focus == focusRing_[1]) StoreSearchPath();
     const int at = RingIndexOfFocus(next);
     if (at < 0) return;
@@ -117,15 +149,6 @@ bool ClientWindow::focusNextPrevChild(bool next) {
     else
         FocusPrevious();
     return true;
-}
-
-void ClientWindow::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier && RingIndexOfFocus(true) >= 0) {
-        ClickFocused();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace qob

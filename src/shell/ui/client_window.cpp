@@ -2,6 +2,7 @@
 // placement and the counter timer.
 #include "shell/ui/client_window.h"
 
+#include "gui/bubble_help.h"
 #include "gui/control_lookup.h"
 #include "gui/control_placement.h"
 #include "gui/fonts.h"
@@ -152,6 +153,7 @@ void ClientWindow::Create() {
     ResetStatus();
     ReadNationalSettings();
     timerId_ = startTimer(kCounterTimerMs);
+    if (engine_.working.BubbleHelp) StartBubbleHelp(this);
 }
 
 void ClientWindow::ConnectControls() {

@@ -19,7 +19,6 @@ class QAction;
 class QBasicTimer;
 class QCheckBox;
 class QComboBox;
-class QKeyEvent;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -30,6 +29,7 @@ class QPushButton;
 namespace qob {
 
 class HelpWindow;
+class InputHook;
 class MessageService;
 class ResultListModel;
 class TextFieldUser;
@@ -146,7 +146,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     bool focusNextPrevChild(bool next) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend void RegisterMainWindowCommands(CommandTable& table, ClientWindow& window);
@@ -229,6 +228,7 @@ private:
     int timerUpdates_ = 0;
     QList<QPointer<QWidget>> hiddenByBigList_;
     std::vector<QPointer<QWidget>> focusRing_;
+    InputHook* inputHook_ = nullptr; // Tab, Backtab and Enter on their release
     int lastTabIndex_ = 0;
     int lastBacktabIndex_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "gui/result_list_view.h"
 #include "shell/ui/text_field_user.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <string_view>
@@ -81,52 +82,6 @@ constexpr ControlLayout kControls[] = {
     {1061, K::CheckBox, "Big listbox", A | T, 323, 1, 53, 8},
 };
 
-// Bubble help of the buttons.
-const char* BubbleText(int id) {
-    switch (id) {
-    case 1000:
-        return "Load file into your editor.";
-    case 1006:
-        return "Start a search.";
-    case 1011:
-        return "Start a program.";
-    case 1012:
-        return "Stop search.";
-    case 1016:
-        return "Reverse search results list box.";
-    case 1017:
-        return "Delete a file.";
-    case 1018:
-        return "Print a file with header.";
-    case 1019:
-        return "Invoke the shell.";
-    case 1024:
-        return "Select a searchpath.";
-    case 1051:
-        return "Show memory and swapper.dat usage.";
-    case 1052:
-        return "Generate batch commands.";
-    case 1053:
-        return "Print the output listbox contents.";
-    case 1054:
-        return "Write the search results into a file.";
-    case 1055:
-        return "Open the clipboard.";
-    case 1056:
-        return "Open the container (details view).";
-    case 1057:
-        return "Get the size of a directory.";
-    case 1058:
-        return "Delete a dir with subdirs.";
-    case 1059:
-        return "Reboot your computer.";
-    case 1060:
-        return "Load found files into a work place folder.";
-    default:
-        return nullptr;
-    }
-}
-
 TextFieldData FieldData(int id) {
     if (id == 1042) return {24, kClrRed, kClrBlue, 1, 1, kFontBold};
     return {24, kClrBlack, kClrBackground, 1, 0, kFontBold};
@@ -156,13 +111,12 @@ LayoutExtent MainWindowExtent() {
 
 void CreateMainWindowControls(QWidget* client, const DialogUnits& units) {
     BuildControls(client, kControls, units, CreateMainWindowControl);
-    for (QPushButton* button : client->findChildren<QPushButton*>()) {
+    for (QPushButton* button : client->findChildren<QPushButton*>())
         button->setAutoDefault(false);
-        if (const char* bubble = BubbleText(ControlId(button))) {
-            button->setToolTip(bubble);
-            button->setProperty("qobBubble", bubble);
-        }
-    }
+    // "Show icons" decides whether the result list draws file icons, however it is switched.
+    auto* icons = FindControl<QCheckBox>(client, 1050);
+    auto* results = FindControl<ResultListView>(client, 1001);
+    QObject::connect(icons, &QCheckBox::toggled, results, &ResultListView::SetShowIcons);
 }
 
 } // namespace qob

@@ -1,36 +1,15 @@
 // The text field control: drawing and its thread-safe setters.
 #include "shell/ui/text_field_user.h"
 
+#include "gui/bitmap_fonts.h"
 #include "gui/main_thread_call.h"
 #include "gui/pm_colours.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPointer>
 
 namespace qob {
-namespace {
-
-constexpr int kPointSizes[] = {8, 10, 12, 14, 18, 24};
-
-// Host families that stand in for the four faces, the exact name first.
-QStringList Candidates(int face) {
-    switch (face) {
-    case 0:
-        return {"System Proportional", "DejaVu Sans", "Liberation Sans"};
-    case 1:
-        return {"Courier", "Courier New", "Liberation Mono", "DejaVu Sans Mono"};
-    case 2:
-        return {"Helv", "Helvetica", "Liberation Sans", "DejaVu Sans"};
-    case 3:
-        return {"Tms Rmn", "Times New Roman", "Liberation Serif", "DejaVu Serif"};
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 TextFieldUser::TextFieldUser(const TextFieldData& data, const QString& text, QWidget* parent)
     : QWidget(parent), data_(data), text_(text) {
@@ -39,17 +18,11 @@ TextFieldUser::TextFieldUser(const TextFieldData& data, const QString& text, QWi
 }
 
 QFont TextFieldUser::ChooseFont() const {
-    QFont font = QWidget::font();
-    if (data_.size < 0 || data_.size > 5) return font;
-    const QStringList families = QFontDatabase::families();
-    for (const QString& name : Candidates(data_.face)) {
-        if (!families.contains(name, Qt::CaseInsensitive)) continue;
-        font = QFont(name);
-        font.setPointSize(kPointSizes[data_.size]);
-        font.setBold((data_.selection & kFontBold) != 0);
-        return font;
-    }
-    return QWidget::font();
+    QFont font;
+    if (CreateBitmapFont(font, data_.face, data_.size,
+                         static_cast<std::uint16_t>(data_.selection)) == kFontMissing)
+        return QWidget::font();
+    return font;
 }
 
 void TextFieldUser::SetText(const QString& text) {

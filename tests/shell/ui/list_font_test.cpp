@@ -1,8 +1,11 @@
-// The result list's font at creation: a stored font is used, a missing one is chosen and stored.
+// The result list's font at creation: a stored font is used, a missing one is chosen and stored;
+// the "Show icons" box switches the list's file icons.
 #include "gui/control_lookup.h"
 #include "gui/fonts.h"
+#include "gui/result_list_view.h"
 #include "shell/ui/main_frame.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
@@ -41,6 +44,18 @@ private slots:
         // Every row is as high as the font plus one pixel.
         auto* view = FindControl<QTableView>(frame.Client(), 1001);
         QCOMPARE(view->verticalHeader()->defaultSectionSize(), QFontMetrics(font).height() + 1);
+    }
+
+    void showIconsBoxSwitchesTheListsIcons() {
+        MainWindowEngine engine;
+        engine.restoreSearchFields = [](MainWindowEngine&, int32_t& icons, int32_t&) { icons = 1; };
+        MainFrame frame(engine);
+        auto* view = FindControl<ResultListView>(frame.Client(), 1001);
+        QVERIFY(view->ShowIcons()); // as restored
+        FindControl<QCheckBox>(frame.Client(), 1050)->click();
+        QVERIFY(!view->ShowIcons());
+        FindControl<QCheckBox>(frame.Client(), 1050)->click();
+        QVERIFY(view->ShowIcons());
     }
 };
 

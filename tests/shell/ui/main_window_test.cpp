@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -511,34 +512,76 @@ private slots:
         QVERIFY(Enabled(1006));
     }
 
+    // The keys act when they are released (the focus moves once the key has been delivered).
     void focusRingSkipsWhatCannotTakeTheFocus() {
         auto focused = [] { return QApplication::focusWidget(); };
         QCOMPARE(focused(), Ctl(1024));
         QTest::keyClick(focused(), Qt::Key_Tab);
-        QCOMPARE(focused(), Ctl(1005));
+        QTRY_COMPARE(focused(), Ctl(1005));
         QTest::keyClick(focused(), Qt::Key_Backtab);
-        QCOMPARE(focused(), Ctl(1024));
+        QTRY_COMPARE(focused(), Ctl(1024));
         // Backwards from the first entry wraps to the last one.
         QTest::keyClick(focused(), Qt::Key_Backtab);
-        QCOMPARE(focused(), Ctl(1061));
+        QTRY_COMPARE(focused(), Ctl(1061));
         QTest::keyClick(focused(), Qt::Key_Tab);
-        QCOMPARE(focused(), Ctl(1024));
+        QTRY_COMPARE(focused(), Ctl(1024));
         // The disabled environment field is passed over.
         Ctl(1021)->setFocus();
         QTest::keyClick(focused(), Qt::Key_Tab);
-        QCOMPARE(focused(), Ctl(1050));
+        QTRY_COMPARE(focused(), Ctl(1050));
         // Enter toggles the focused check box as a click does.
         QTest::keyClick(focused(), Qt::Key_Return);
-        QVERIFY(Ctl<QCheckBox>(1050)->isChecked() && client->showIcons);
+        QTRY_VERIFY(Ctl<QCheckBox>(1050)->isChecked() && client->showIcons);
         // The empty result list and the disabled slot options and line actions are passed over.
         Ctl(1032)->setFocus();
         QTest::keyClick(focused(), Qt::Key_Tab);
-        QCOMPARE(ControlId(focused()), 1016);
+        QTRY_COMPARE(ControlId(focused()), 1016);
         // Once the search can start, the Search button takes its turn.
         TypePatternAndPickDrive();
         client->FocusPrevious();
         QCOMPARE(focused(), Ctl(1006));
         client->ClickFocused();
+        QCOMPARE(starts, 1);
+    }
+
+    void enterActsOnlyWhereItWasPressed() {
+        // Tab out of the search path field stores it in the history, as confirming it does:
+        // without a drive selected that is refused with a message.
+        auto* path = Ctl<QComboBox>(1005);
+        path->setFocus();
+        path->setEditText("WORK");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), Ctl(1004));
+        QCOMPARE(boxes.size(), size_t(1));
+        QVERIFY(boxes[0].text.starts_with("You didn't specify a drive to search on."));
+        TypePatternAndPickDrive();
+        // Enter in a dialog: the dialog's focus is not in the ring, the main window's stays.
+        QDialog dialog(frame.get());
+        auto* inDialog = new QPushButton("b", &dialog);
+        inDialog->setAutoDefault(false);
+        Ctl(1006)->setFocus();
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        inDialog->setFocus();
+        QTest::keyClick(inDialog, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(starts, 0);
+        dialog.close();
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        // Pressed on another control (as when Enter closed a message box), released on the
+        // Search button: nothing.
+        Ctl(1045)->setFocus();
+        QTest::keyPress(Ctl(1045), Qt::Key_Return);
+        Ctl(1006)->setFocus();
+        QTest::keyRelease(Ctl(1006), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(starts, 0);
+        // Pressed and released there: one search.
+        QTest::keyClick(Ctl(1006), Qt::Key_Return);
+        QTRY_COMPARE(starts, 1);
+        QCoreApplication::processEvents();
         QCOMPARE(starts, 1);
     }
 
