@@ -18,9 +18,8 @@ void RegisterFoundToolsDialogs(CommandTable& table, ClientWindow& client, FoundT
     table.AddModalDialog(ids::kWriteFileDialog, [&client, wiring = std::move(wiring)] {
         MainWindowEngine& engine = client.Engine();
         if (!engine.results) return false;
-        RunWriteResultsDialog(
-            &client, engine.records->writeFileSettings,
-            ProgramWriteResultsSources(*engine.results, wiring.chooseFile, wiring.editFile));
+        RunWriteResultsDialog(&client, engine.records->writeFileSettings,
+                              ProgramWriteResultsSources(*engine.results, wiring.editFile));
         // Nothing follows the dialog in the window, whatever was written.
         return false;
     });

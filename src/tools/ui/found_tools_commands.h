@@ -3,10 +3,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-
-class QWidget;
 
 namespace qob {
 
@@ -15,10 +12,6 @@ class CommandTable;
 
 // What the write results dialog borrows from other features.
 struct FoundToolsWiring {
-    // The standard file dialog (pattern "*.*", title "QOB V7.5a Write file selection.", button
-    // "Use!"): the chosen directory and file joined as a DOS path; nullopt when cancelled.
-    // Without it the dialog's File button does nothing.
-    std::function<std::optional<std::string>(QWidget* parent)> chooseFile;
     // Opens a file in the user's editor as a command file is opened. Without it Edit does
     // nothing.
     std::function<void(const std::string& file)> editFile;

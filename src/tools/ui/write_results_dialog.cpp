@@ -1,6 +1,7 @@
 // The write results dialog.
 #include "tools/ui/write_results_dialog.h"
 
+#include "gui/file_open.h"
 #include "gui/qt_message_service.h"
 #include "shell/profile_process.h"
 #include "shell/settings.h"
@@ -33,17 +34,28 @@ constexpr DialogLayout kLayout{127, "QOB V7.5a Write search results to file", 24
 
 } // namespace
 
-WriteResultsSources
-ProgramWriteResultsSources(ResultList& results,
-                           std::function<std::optional<std::string>(QWidget*)> chooseFile,
-                           std::function<void(const std::string&)> editFile) {
+std::optional<std::string> ChooseResultsFile(QWidget* parent) {
+    FileOpenRequest request;
+    request.mode = kFileOpenFile;
+    request.title = "QOB V7.5a Write file selection.";
+    request.okText = "Use!";
+    request.mask = "*.*";
+    FileDialogRecord record;
+    std::string path, name;
+    if (!FileOpen(parent, request, record, path, name) || record.returnCode != kDidOk)
+        return std::nullopt;
+    return path + name; // the directory ends with its backslash
+}
+
+WriteResultsSources ProgramWriteResultsSources(ResultList& results,
+                                               std::function<void(const std::string&)> editFile) {
     WriteResultsSources sources;
     sources.readFileName = [] { return ResultsFileName(ProgramSettings().QueryWriteFile()); };
     sources.storeFileName = [](const std::string& name) { ProgramSettings().WriteWriteFile(name); };
     sources.write = [&results](const std::string& name) {
         return WriteResults(name, results, WindowMessages(), Windows());
     };
-    sources.chooseFile = std::move(chooseFile);
+    sources.chooseFile = ChooseResultsFile;
     sources.editFile = std::move(editFile);
     return sources;
 }

@@ -31,12 +31,13 @@ struct WriteResultsSources {
     MessageService* messages = nullptr;
 };
 
-// The program's: the profile, and Write on this result list with the window's boxes.
-// chooseFile and editFile come from the standard file dialog and the editor launcher.
-WriteResultsSources
-ProgramWriteResultsSources(ResultList& results,
-                           std::function<std::optional<std::string>(QWidget*)> chooseFile,
-                           std::function<void(const std::string&)> editFile);
+// The program's: the profile, Write on this result list with the window's boxes, and the
+// standard file dialog; editFile comes from the editor launcher.
+WriteResultsSources ProgramWriteResultsSources(ResultList& results,
+                                               std::function<void(const std::string&)> editFile);
+
+// The standard file dialog as the File button asks it.
+std::optional<std::string> ChooseResultsFile(QWidget* parent);
 
 class WriteResultsDialog : public ProgramDialog {
     Q_OBJECT
