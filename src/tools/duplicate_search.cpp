@@ -13,8 +13,12 @@ void DuplicateSearch::AttachTo(SearchSinks& sinks) {
     sinks.stages.push_back(this);
 }
 
-void DuplicateSearch::CollectFound(SearchServices&, const FoundFile& file, SearchContext& context) {
-    if (context.SortedList) InsertFound(*context.SortedList, file);
+void DuplicateSearch::CollectFound(SearchServices&, const FoundFile& file, SearchContext&) {
+    kept_.Add(file);
+}
+
+void DuplicateSearch::SearchStarted(SearchServices&) {
+    kept_.Clear();
 }
 
 std::string DuplicateConfirmationText(bool compareContents) {
@@ -33,9 +37,10 @@ bool DuplicateSearch::MayWalk(SearchServices& s) {
                        MessageIcon::Exclamation) == MessageButton::Ok;
 }
 
-void DuplicateSearch::WalkEnded(SearchServices& s, SearchContext& context) {
-    if (!state_.enabled || !context.SortedList) return;
-    RunDuplicateWalk(s, state_, *context.SortedList, opener_);
+void DuplicateSearch::WalkEnded(SearchServices& s, SearchContext&) {
+    if (!state_.enabled) return;
+    kept_.SortByName();
+    RunDuplicateWalk(s, state_, kept_, opener_);
 }
 
 std::vector<std::string> DuplicateTotalsLines(int32_t same, int32_t taken, bool marking,

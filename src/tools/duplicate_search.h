@@ -12,6 +12,7 @@
 #include "search/search_services.h"
 #include "shell/client_data_records.h"
 #include "tools/content_comparison.h"
+#include "tools/kept_files.h"
 
 namespace qob {
 
@@ -28,12 +29,13 @@ public:
     // Attaches the collector and the stages to a run while the duplicate search is on.
     void AttachTo(SearchSinks& sinks);
 
-    // A match goes into the found-file list.
+    // A match is kept (its name order is made after the walk, by one stable sort).
     void CollectFound(SearchServices& s, const FoundFile& file, SearchContext& context) override;
     // Comparing contents always means equal sizes.
     bool RespectsSize() const override { return state_.sameSize || state_.compareContents; }
     bool ComparesContents() const override { return state_.compareContents != 0; }
 
+    void SearchStarted(SearchServices& s) override;
     // The confirmation box: Cancel walks nothing.
     bool MayWalk(SearchServices& s) override;
     // The duplicate walk (also after a Cancel or a Stop); the list is released at its end.
@@ -44,6 +46,7 @@ public:
 private:
     DuplicateSearchState& state_;
     ComparedFileOpener* opener_;
+    KeptFiles kept_;
 };
 
 // The confirmation's text.
@@ -54,8 +57,9 @@ std::string DuplicateConfirmationText(bool compareContents);
 std::vector<std::string> DuplicateTotalsLines(int32_t same, int32_t taken, bool marking,
                                               int32_t outPath, int32_t inPath);
 
-// The duplicate walk over a found-file list in name order, as the search runs it.
-void RunDuplicateWalk(SearchServices& s, const DuplicateSearchState& state, FoundFileList& list,
+// The duplicate walk over the kept matches in name order (SortByName done), as the search
+// runs it; the matches are released at its end.
+void RunDuplicateWalk(SearchServices& s, const DuplicateSearchState& state, KeptFiles& kept,
                       ComparedFileOpener* opener = nullptr);
 
 } // namespace qob

@@ -1,5 +1,5 @@
-// The duplicate walk: the found-file list cut into groups of one name (and size), each group
-// compared where asked and listed under its heading.
+// The duplicate walk: the kept matches, in name order, cut into groups of one name (and size),
+// each group compared where asked and listed under its heading.
 #include <algorithm>
 #include <iterator>
 
@@ -16,7 +16,7 @@ namespace {
 
 // One member of a group while it is evaluated.
 struct DuplicateEntry {
-    const FoundNode* node = nullptr;
+    FoundNode node;           // its full path, sizes and dates
     int16_t group = -1;       // content group: the index of its first member, -1 for none
     int16_t inChosenPath = 0; // path test (0 when marking is off)
 };
@@ -34,7 +34,7 @@ public:
         if (group.size() <= 1) return true;
         if (state_.compareContents) return ReportContentGroups(group);
         SortByPath(group);
-        const FoundNode& first = *group.front().node;
+        const FoundNode& first = group.front().node;
         s_.window.SetStatusLine(1, first.LineText);
         if (!s_.results.AddResultLine("")) return false;
         const std::string name(FoundName(first.LineText));
@@ -66,7 +66,7 @@ private:
         // Bytes compared as unsigned values, as std::string compares them.
         std::stable_sort(members.begin(), members.end(),
                          [](const DuplicateEntry& a, const DuplicateEntry& b) {
-                             return a.node->LineText < b.node->LineText;
+                             return a.node.LineText < b.node.LineText;
                          });
     }
 
@@ -74,7 +74,7 @@ private:
         std::vector<std::string> paths;
         paths.reserve(group.size());
         for (const DuplicateEntry& member : group)
-            paths.push_back(member.node->LineText);
+            paths.push_back(member.node.LineText);
         std::vector<int16_t> groups;
         comparison_.Compare(paths, groups);
         for (size_t k = 0; k < group.size(); ++k)
@@ -86,7 +86,7 @@ private:
                 if (member.group == static_cast<int16_t>(g)) gathered.push_back(member);
             if (gathered.empty()) continue;
             SortByPath(gathered);
-            const FoundNode& first = *gathered.front().node;
+            const FoundNode& first = gathered.front().node;
             const std::string name(FoundName(first.LineText));
             if (!s_.results.AddResultLine("")) return false;
             const std::string number = FormatText("[%2i]", label++);
@@ -101,7 +101,7 @@ private:
 
     bool ListMembers(const std::vector<DuplicateEntry>& members, std::atomic<int32_t>* tally) {
         for (const DuplicateEntry& member : members) {
-            if (!ListKeptFile(s_, *member.node)) return false;
+            if (!ListKeptFile(s_, member.node)) return false;
             ++s_.run.SameCount;
             if (tally) ++*tally;
         }
@@ -112,7 +112,7 @@ private:
         if (!state_.markInPaths) return ListMembers(members, nullptr);
         std::vector<DuplicateEntry> in, out;
         for (DuplicateEntry& member : members) {
-            member.inChosenPath = InChosenPath(s_, state_, member.node->LineText) ? 1 : 0;
+            member.inChosenPath = InChosenPath(s_, state_, member.node.LineText) ? 1 : 0;
             (member.inChosenPath ? in : out).push_back(member);
         }
         // The spacing of these headings is part of the format: the command file maker reads
@@ -142,53 +142,59 @@ private:
 
 } // namespace
 
-void RunDuplicateWalk(SearchServices& s, const DuplicateSearchState& state, FoundFileList& list,
+void RunDuplicateWalk(SearchServices& s, const DuplicateSearchState& state, KeptFiles& kept,
                       ComparedFileOpener* opener) {
     s.window.SetCounterLabels("Files:", "Found:", "Done:", "Same:");
     s.run.TakenCount = 0;
     GroupReporter reporter(s, state, opener);
     const bool sameSize = state.sameSize || state.compareContents;
-    auto sameKey = [sameSize](const FoundNode& a, const FoundNode& b) {
-        return FoundName(a.LineText) == FoundName(b.LineText) &&
-               (!sameSize || a.NodeSize == b.NodeSize);
+    auto sameKey = [&kept, sameSize](size_t a, size_t b) {
+        return kept.Name(a) == kept.Name(b) && (!sameSize || kept.FileSize(a) == kept.FileSize(b));
     };
 
-    auto inHand = list.begin();
-    bool finished = inHand == list.end() || reporter.Stopped();
-    if (inHand != list.end()) ++s.run.TakenCount;
+    const size_t count = kept.Size();
+    size_t inHand = 0;
+    bool finished = count == 0 || reporter.Stopped();
+    if (count > 0) ++s.run.TakenCount;
     std::vector<DuplicateEntry> group;
     while (!finished) {
         // A group: the entry in hand and the ones after it of the same name (and size), at
         // most 500.
-        const FoundNode& current = *inHand;
-        group.clear();
+        const size_t current = inHand;
+        size_t members = 0;
         bool lastAppended = false;
         for (;;) {
-            group.push_back({&*inHand, -1, 0});
-            auto next = std::next(inHand);
-            if (next == list.end()) {
+            ++members;
+            if (inHand + 1 == count) {
                 lastAppended = true;
                 break;
             }
-            inHand = next;
+            ++inHand;
             ++s.run.TakenCount;
-            if (group.size() == kDuplicateGroupLimit || !sameKey(*inHand, current)) break;
+            if (members == kDuplicateGroupLimit || !sameKey(inHand, current)) break;
         }
-        const bool listed = reporter.Report(group);
-        s.window.WriteCounters(s.run);
+        // A file alone lists nothing: its record is not even made.
+        bool listed = true;
+        if (members > 1) {
+            group.clear();
+            for (size_t k = current; k < current + members; ++k)
+                group.push_back({kept.Node(k), -1, 0});
+            listed = reporter.Report(group);
+            s.window.WriteCounters(s.run);
+        }
         // Only when more of that name (and size) follow: they form the next group.
-        if (listed && group.size() == kDuplicateGroupLimit && !lastAppended &&
-            sameKey(*inHand, current)) {
-            const std::string name(FoundName(current.LineText));
+        if (listed && members == kDuplicateGroupLimit && !lastAppended &&
+            sameKey(inHand, current)) {
+            const std::string name(kept.Name(current));
             ShowError(s.messages, FormatText("Only %i identical files with the name %s have been "
                                              "listed.There are more files with that name!",
                                              static_cast<int>(kDuplicateGroupLimit), name.c_str()));
         }
-        finished = !listed || lastAppended || std::next(inHand) == list.end() || reporter.Stopped();
+        finished = !listed || lastAppended || inHand + 1 == count || reporter.Stopped();
     }
 
     s.window.SetStatusLine(2, "Freeing linked list...");
-    list.FreeLines();
+    kept.Clear();
     s.window.SetStatusLine(2, "");
 }
 

@@ -410,35 +410,63 @@ TEST_F(DuplicateSearchTest, StopDuringComparisonsEndsTheWalkAndFreesTheList) {
     EXPECT_EQ(window.statusLines.back(), (std::pair<int, std::string>{2, ""}));
 }
 
+// The kept matches come out in the found-file list's name order: bytes as unsigned values,
+// then size, full ties in the order found.
+TEST(KeptFilesOrder, EqualsTheFoundFileListsNameOrder) {
+    std::mt19937 random(3);
+    const std::vector<std::string> names = {"a",         "A",        "ab",       "abcdefgh",
+                                            "abcdefgh1", "abcdefgi", "\xe9.TXT", "b"};
+    KeptFiles kept;
+    FoundFileList reference(FoundOrder::ByName);
+    for (int k = 0; k < 400; ++k) {
+        FoundFile file;
+        file.FullName =
+            FormatText("C:\\D%u\\", static_cast<unsigned>(k / 7)) + names[random() % names.size()];
+        file.Size = random() % 3;
+        kept.Add(file);
+        InsertFound(reference, file);
+    }
+    kept.SortByName();
+    Lines sorted, expected;
+    for (size_t k = 0; k < kept.Size(); ++k)
+        sorted.push_back(kept.Path(k) +
+                         FormatText(" %llu", static_cast<unsigned long long>(kept.FileSize(k))));
+    for (const FoundNode& node : reference)
+        expected.push_back(node.LineText +
+                           FormatText(" %llu", static_cast<unsigned long long>(node.NodeSize)));
+    EXPECT_EQ(sorted, expected);
+}
+
 // The walk over a list made in memory: the cap of 500 files a group.
 class DuplicateWalkTest : public ::testing::Test {
 protected:
     DuplicateWalkTest() { setup.window = &window; }
 
-    // count files "X" of one size, then one "Y".
+    // count files "X" of one size, then one "Y" (added first: the sort puts it last).
     void Fill(int count) {
+        FoundFile other;
+        other.FullName = "C:\\Y";
+        kept.Add(other);
         for (int k = 0; k < count; ++k) {
-            FoundNode node;
-            node.LineText = FormatText("C:\\D%03d\\X", k);
-            node.NodeSize = 1;
-            list.InsertFound(node);
+            FoundFile file;
+            file.FullName = FormatText("C:\\D%03d\\X", k);
+            file.Size = 1;
+            kept.Add(file);
         }
-        FoundNode other;
-        other.LineText = "C:\\Y";
-        list.InsertFound(other);
     }
     Lines Walk() {
         DuplicateSearchState state;
         state.enabled = state.sameSize = 1;
         SearchServices s = setup.Services();
-        RunDuplicateWalk(s, state, list);
+        kept.SortByName();
+        RunDuplicateWalk(s, state, kept);
         return setup.results.Lines();
     }
 
     RecordingMessageService messages;
     RecordingSearchWindow window;
     SearchSetup setup{messages};
-    FoundFileList list{FoundOrder::ByName};
+    KeptFiles kept;
 };
 
 TEST_F(DuplicateWalkTest, AGroupHoldsAtMost500Files) {
@@ -468,7 +496,7 @@ TEST_F(DuplicateWalkTest, AGroupHoldsAtMost500Files) {
                   c.message ? std::vector<std::string>{message} : std::vector<std::string>{});
         EXPECT_EQ(setup.run.SameCount, c.same);
         EXPECT_EQ(setup.run.TakenCount, c.files + 1);
-        EXPECT_EQ(list.Size(), 0u);
+        EXPECT_EQ(kept.Size(), 0u);
     }
 }
 
@@ -478,7 +506,7 @@ TEST_F(DuplicateWalkTest, AnEmptyOrStoppedListListsNothing) {
     Fill(3);
     setup.run.Stops.Search = true;
     EXPECT_EQ(Walk(), Lines{});
-    EXPECT_EQ(list.Size(), 0u);
+    EXPECT_EQ(kept.Size(), 0u);
 }
 
 // The contents groups of a generated tree equal those of a plain grouping by name, size and
