@@ -116,7 +116,7 @@ const Finish exclusions(400, [](Cli& cli) {
             extremes.AttachTo(sinks, options);
         });
     if (writeResults)
-        cli.afterRun.push_back([](Cli& c) {
+        cli.afterList.push_back([](Cli& c) {
             return WriteResults(resultsPath, c.setup.results, c.messages, Windows());
         });
     return std::string();

@@ -1,7 +1,9 @@
-// qobsearch: runs one search of the engine from the command line. Maps drives, sets the
-// criteria, runs the search to its end, prints every line of the result list to standard
-// output and every message box to standard error as "BOX: " and its text. The options come
-// from the table of options.h, filled by the *_options.cpp files.
+// qobsearch: runs one search of the engine from the command line (or takes the result list
+// from a file instead), prints every line of the result list to standard output and every
+// message box to standard error as "BOX: " and its text, and may then act on the list, as the
+// command file maker does (batch_options.cpp). Options of a feature may run a task of their
+// own instead (launch_options.cpp: a program start). The options come from the table of
+// options.h, filled by the *_options.cpp files.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,34 +24,40 @@ int main(int argc, char** argv) {
     const int code =
         qobsearch::ReadCommandLine(cli, std::vector<std::string>(argv + 1, argv + argc));
     if (code >= 0) return code;
+    if (cli.run) return cli.run(cli);
 
-    ContentSearchSinks content;
-    content.AttachTo(setup.sinks);
-    for (const auto& attach : cli.attach)
-        attach(setup.sinks);
-    if (CheckSearchInputs(setup.inputs, setup.patterns, cli.messages)) return 1;
-    const int stringCount = ComputeStringCount(setup.spec);
-    if (AnyReplaceOn(setup.spec, stringCount) &&
-        !CheckReplaceLoop(setup.spec, 0, stringCount, cli.messages))
-        return 1;
-    setup.run.Stops.ClearAll();
-    setup.run.Running = true;
-    SearchServices services = setup.Services();
-    if (setup.inputs.DirsOnly)
-        RunDirectorySearch(services);
-    else
-        RunSearchDriver(services);
-    // The lines go out in large writes.
-    static char buffer[1 << 20];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    setup.results.VisitLines(0, setup.results.Count(), [](int, const std::string& line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        return true;
-    });
-    std::fflush(stdout);
-    int exitCode = 0;
-    for (const auto& step : cli.afterRun)
-        if (const int rc = step(cli); rc != 0 && exitCode == 0) exitCode = rc;
-    return exitCode;
+    if (cli.fillList) {
+        if (!cli.fillList(cli)) return 1;
+    } else {
+        ContentSearchSinks content;
+        content.AttachTo(setup.sinks);
+        for (const auto& attach : cli.attach)
+            attach(setup.sinks);
+        if (CheckSearchInputs(setup.inputs, setup.patterns, cli.messages)) return 1;
+        const int stringCount = ComputeStringCount(setup.spec);
+        if (AnyReplaceOn(setup.spec, stringCount) &&
+            !CheckReplaceLoop(setup.spec, 0, stringCount, cli.messages))
+            return 1;
+        setup.run.Stops.ClearAll();
+        setup.run.Running = true;
+        SearchServices services = setup.Services();
+        if (setup.inputs.DirsOnly)
+            RunDirectorySearch(services);
+        else
+            RunSearchDriver(services);
+    }
+    if (cli.printList) {
+        // The lines go out in large writes.
+        static char buffer[1 << 20];
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+        setup.results.VisitLines(0, setup.results.Count(), [](int, const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            return true;
+        });
+        std::fflush(stdout);
+    }
+    for (const auto& step : cli.afterList)
+        if (const int code = step(cli); code != 0) return code;
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,18 @@ struct Cli {
     ConsoleMessages messages;
     qob::SearchSetup setup{messages};
     bool help = false; // --help was read: print the usage and end
-    // Sinks the features attach to the run, and what they do once it has ended (an exit code
-    // other than 0 ends qobsearch with it, after the lines are printed).
+    // A task that replaces the search (set by a finish step, such as the program starts'):
+    // main runs it and ends with its code.
+    std::function<int(Cli&)> run;
+    // Fills the result list instead of a search (false: the run ends with 1).
+    std::function<bool(Cli&)> fillList;
+    // Whether the result list is printed to standard output when it is filled.
+    bool printList = true;
+    // Run in order once the list is filled and printed; the first code other than 0 ends the
+    // run with it.
+    std::vector<std::function<int(Cli&)>> afterList;
+    // Sinks the features attach to a search's run.
     std::vector<std::function<void(qob::SearchSinks&)>> attach;
-    std::vector<std::function<int(Cli&)>> afterRun;
 };
 
 // The values that follow an option on the command line.

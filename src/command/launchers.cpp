@@ -146,6 +146,11 @@ bool CheckPassableName(std::string_view name, MessageService& messages) {
     return false;
 }
 
+void ShowDesktopOpenFailure(MessageService& messages, std::string_view file, int exitStatus) {
+    ShowError(messages, FormatText("The desktop couldn't open %s. xdg-open ended with code %i.",
+                                   std::string(file).c_str(), exitStatus));
+}
+
 StartRequest BatchRunRequest(std::string_view file) {
     const std::string quoted = Quoted(file);
     StartRequest request;

@@ -27,6 +27,10 @@ bool NameNeedsRefusal(std::string_view name);
 // name needs refusal; true when it may be used.
 bool CheckPassableName(std::string_view name, MessageService& messages);
 
+// Tells that the desktop could not open a file (the opener's exit status comes back after the
+// start): "The desktop couldn't open %s. xdg-open ended with code %i.".
+void ShowDesktopOpenFailure(MessageService& messages, std::string_view file, int exitStatus);
+
 struct LauncherContext {
     ProgramStarter& starter;
     const Settings& settings; // the editor settings are read from the profile

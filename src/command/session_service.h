@@ -72,6 +72,12 @@ public:
     virtual std::vector<std::string> ProcessEnvironment() = 0;
 };
 
+// Whether dialog 107 offers the environment for a program of this type: not for DOS and
+// Windows programs.
+inline bool StartDetailsTakeEnvironment(std::int32_t appType) {
+    return appType != 32 && appType != 512 && appType != 1024 && appType != 4096;
+}
+
 // Dialog 107's help button (the dialog's Cancel button has id 9000).
 inline constexpr int kProgramStarterHelpId = 9006;
 

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dos_path.h"
 #include "platform/drive_table.h"
@@ -56,6 +58,17 @@ SystemPaths HostSystemPaths() {
             return std::nullopt;
         return drive;
     };
+    system.homeDirectory = []() -> std::optional<std::string> {
+        std::string home;
+        if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+            home = env;
+        } else if (const passwd* entry = getpwuid(getuid());
+                   entry && entry->pw_dir && entry->pw_dir[0] == '/') {
+            home = entry->pw_dir;
+        }
+        if (home.empty() || !IsDirectory(home)) return std::nullopt;
+        return platform::HostToDosPath(home);
+    };
     return system;
 }
 
@@ -91,11 +104,23 @@ void ReadEditorSettings(const Settings& settings, EditorSettings& editor) {
         editor.invocation = "'%LINE%'";
 }
 
-void ReadDefaultBatchFile(const Settings& settings, DefaultBatchFile& batch) {
+void ReadDefaultBatchFile(const Settings& settings, DefaultBatchFile& batch,
+                          const SystemPaths& system) {
     batch.name = settings.QueryDefBatchFileName();
     if (batch.name.empty()) batch.name = keys::DefBatchFileName.defaultText;
+    const bool stored =
+        settings.profile().Query(kSettingsApp, keys::DefBatchFileDirName.name).has_value();
     batch.directory = settings.QueryDefBatchFileDirName();
-    if (batch.directory.empty()) batch.directory = keys::DefBatchFileDirName.defaultText;
+    if (stored && !batch.directory.empty()) return;
+    // "C:\" is the host's root here, not a place of the user's: the home stands in for it.
+    std::optional<std::string> home =
+        system.homeDirectory ? system.homeDirectory() : std::optional<std::string>();
+    if (home && !home->empty()) {
+        if (home->back() != '\\') *home += '\\';
+        batch.directory = *home;
+    } else {
+        batch.directory = keys::DefBatchFileDirName.defaultText;
+    }
 }
 
 void ReadMetaChars(const Settings& settings, MetaCharSet& meta) {

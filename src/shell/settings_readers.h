@@ -35,8 +35,10 @@ struct SystemPaths {
     std::function<std::optional<std::string>()> activeDesktopPath;
     // The boot drive number (3 = C:), or nullopt when the query fails.
     std::function<std::optional<std::uint32_t>()> bootDrive;
+    // The user's home directory as a DOS path, or nullopt when no drive holds it.
+    std::function<std::optional<std::string>()> homeDirectory;
 };
-// The desktop directory of the session (XDG) and the platform's boot drive.
+// The desktop directory of the session (XDG), the platform's boot drive and the user's home.
 SystemPaths HostSystemPaths();
 
 // A folder path that is not "X:\..." becomes the desktop's path, else "%c:\%s" with the boot
@@ -51,8 +53,10 @@ std::string ReadResultsFile(const Settings& settings, const SystemPaths& system)
 // The three editor texts; an empty name is "EPM.EXE", and EPM with no invocation gets "'%LINE%'".
 void ReadEditorSettings(const Settings& settings, EditorSettings& editor);
 
-// The batch file name and directory; empty values become "QOBGEN" and "C:\".
-void ReadDefaultBatchFile(const Settings& settings, DefaultBatchFile& batch);
+// The batch file name and directory; an empty name becomes "QOBGEN", an empty directory the
+// user's home (a DOS path ending in "\") where system tells it, else "C:\".
+void ReadDefaultBatchFile(const Settings& settings, DefaultBatchFile& batch,
+                          const SystemPaths& system = {});
 
 // The fifteen meta characters (the caller sets Loaded afterwards).
 void ReadMetaChars(const Settings& settings, MetaCharSet& meta);

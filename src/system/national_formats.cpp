@@ -155,7 +155,21 @@ SetNationalSettingsOverride(std::optional<NationalSettings> settings) {
     return std::exchange(overrideSettings, settings);
 }
 
+namespace {
+std::mutex clockMutex;
+std::optional<ClockTime> fixedClock;
+} // namespace
+
+void SetClockOverride(std::optional<ClockTime> time) {
+    std::lock_guard lock(clockMutex);
+    fixedClock = time;
+}
+
 ClockTime CurrentClockTime() {
+    {
+        std::lock_guard lock(clockMutex);
+        if (fixedClock) return *fixedClock;
+    }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};

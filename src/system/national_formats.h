@@ -42,6 +42,8 @@ struct ClockTime {
     unsigned hours = 0, minutes = 0, seconds = 0, hundredths = 0;
 };
 ClockTime CurrentClockTime();
+// The command-line driver and tests stop the clock at this moment (nullopt: the host's again).
+void SetClockOverride(std::optional<ClockTime> time);
 
 // The stamp text "Date: ... Time: ... " for a moment with the given settings (empty for an
 // unknown date order).

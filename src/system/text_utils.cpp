@@ -1,8 +1,11 @@
 // Small text helpers: formatting, upper-casing, digit grouping, path pieces.
 #include "system/text_utils.h"
 
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <cwctype>
+#include <locale.h>
 
 namespace qob {
 
@@ -31,6 +34,92 @@ void UpperCaseAscii(std::string& text) {
 std::string UpperCasedAscii(std::string_view text) {
     std::string out(text);
     UpperCaseAscii(out);
+    return out;
+}
+
+namespace {
+
+// The Unicode case table of the C.UTF-8 locale, whatever the process's own locale is; null
+// where the host has none (then only ASCII letters change).
+locale_t UnicodeCaseLocale() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    return locale;
+}
+
+// Decodes the UTF-8 character at text[at]: its code point and length, or length 0 when the
+// bytes there are no valid character.
+char32_t DecodeUtf8(std::string_view text, size_t at, size_t& length) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned char lead = byte(0);
+    length = 0;
+    size_t need;
+    char32_t cp;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 2, cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 3, cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 4, cp = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + need > text.size()) return 0;
+    for (size_t k = 1; k < need; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (byte(k) & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not characters.
+    if ((need == 3 && cp < 0x800) || (need == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    length = need;
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string UpperCasedCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const locale_t locale = UnicodeCaseLocale();
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            ++at;
+            continue;
+        }
+        size_t length = 0;
+        const char32_t cp = DecodeUtf8(text, at, length);
+        if (length == 0 || !locale) {
+            // Not a character, or no table to look it up in: the bytes as they are.
+            const size_t keep = length ? length : 1;
+            out.append(text.substr(at, keep));
+            at += keep;
+            continue;
+        }
+        const auto upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), locale));
+        AppendUtf8(out, upper <= 0x10FFFF && !(upper >= 0xD800 && upper <= 0xDFFF) ? upper : cp);
+        at += length;
+    }
     return out;
 }
 

@@ -14,6 +14,9 @@ std::string FormatText(const char* format, ...) __attribute__((format(printf, 1,
 // Upper-cases ASCII a-z only; every other byte stays.
 void UpperCaseAscii(std::string& text);
 std::string UpperCasedAscii(std::string_view text);
+// Upper-cases every letter of a UTF-8 text by its Unicode capital (a with diaeresis to A with
+// diaeresis); bytes that are not part of a valid character stay as they are.
+std::string UpperCasedCharacters(std::string_view text);
 
 // The text cut at its first NUL, and at most limit characters.
 std::string LimitText(std::string_view text, size_t limit);

@@ -13,7 +13,7 @@ namespace qob {
 namespace {
 
 SystemPaths Fixed(std::optional<std::string> desktop, std::optional<std::uint32_t> boot) {
-    return {[desktop] { return desktop; }, [boot] { return boot; }};
+    return {[desktop] { return desktop; }, [boot] { return boot; }, {}};
 }
 
 TEST(SettingsReaders, WindowPositionInDialogUnitsWhenNoSizeIsStored) {

@@ -2,6 +2,9 @@
 // saved place, the message loop; then the teardown in order.
 #include "shell/ui/program_start.h"
 
+#include "command/ui/batch_maker_commands.h"
+#include "command/ui/session_commands.h"
+#include "command/ui/window_launchers.h"
 #include "gui/beep.h"
 #include "gui/dialog_units.h"
 #include "gui/main_thread_call.h"
@@ -161,7 +164,17 @@ int RunProgram(int argc, char* argv[]) {
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
-        RegisterFoundToolsDialogs(engine.commands, *client, FoundToolsWiring{});
+        // Every program start of the window goes through these launchers; they outlive the
+        // frame (reset below), which holds the dialogs that use them.
+        WindowLaunchers launchers(engine.records, client->Messages(), ProgramSettings(), client,
+                                  ReadHostTerminal(ProgramProfile()));
+        RegisterSessionCommands(engine.commands, *client, launchers);
+        BatchMakerDialogServices batchServices = ProgramBatchMakerServices();
+        UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
+        RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
+        RegisterFoundToolsDialogs(engine.commands, *client, {[&launchers](const std::string& file) {
+                                      EditBatchFile(file, launchers.Context());
+                                  }});
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
