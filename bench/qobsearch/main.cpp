@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     } else {
         ContentSearchSinks content;
         content.AttachTo(setup.sinks);
+        for (const auto& attach : cli.attach)
+            attach(setup.sinks);
         if (CheckSearchInputs(setup.inputs, setup.patterns, cli.messages)) return 1;
         const int stringCount = ComputeStringCount(setup.spec);
         if (AnyReplaceOn(setup.spec, stringCount) &&

@@ -218,7 +218,7 @@ TEST(LineListOps, HitInsertionAndDrop) {
     EXPECT_EQ(list.Count(), 2);
 }
 
-FoundNode Node(std::string name, uint32_t size, uint16_t date = 0, uint16_t time = 0) {
+FoundNode Node(std::string name, uint64_t size, uint16_t date = 0, uint16_t time = 0) {
     FoundNode node;
     node.LineText = std::move(name);
     node.NodeSize = size;
@@ -262,6 +262,27 @@ TEST(FoundFiles, OrdersAndBands) {
         byDate.InsertFound(n);
     EXPECT_EQ(Names(byDate, true), (Lines{"C:\\LATE", "C:\\B", "C:\\EARLY", "C:\\OLD"}));
     EXPECT_EQ(byDate.BandFirst(16)->LineText, "C:\\EARLY");
+}
+
+TEST(FoundFiles, DroppingEndsKeepsTheBands) {
+    FoundFileList bySize(FoundOrder::BySize);
+    // Two entries in band 0, one in band 1, one far above 4 GB in the last band.
+    for (auto n : {Node("C:\\B", 20), Node("C:\\A", 10), Node("C:\\MID", 19530),
+                   Node("C:\\HUGE", uint64_t{5} << 30)})
+        bySize.InsertFound(n);
+    EXPECT_EQ(bySize.rbegin()->NodeSize, uint64_t{5} << 30);
+    bySize.PopFront();
+    EXPECT_EQ(bySize.BandFirst(0)->LineText, "C:\\B");
+    bySize.PopFront();
+    EXPECT_EQ(bySize.BandFirst(0), bySize.end());
+    EXPECT_EQ(bySize.BandFirst(1)->LineText, "C:\\MID");
+    bySize.PopBack();
+    EXPECT_EQ(bySize.BandFirst(255), bySize.end());
+    bySize.InsertFound(Node("C:\\SMALL", 1));
+    EXPECT_EQ(bySize.BandFirst(0)->LineText, "C:\\SMALL");
+    EXPECT_EQ(Names(bySize), (Lines{"C:\\SMALL", "C:\\MID"}));
+    EXPECT_TRUE(bySize.Before(Node("C:\\X", 1), Node("C:\\Y", 1)));
+    EXPECT_FALSE(bySize.Before(Node("C:\\X", 1), Node("C:\\X", 1)));
 }
 
 } // namespace

@@ -33,6 +33,9 @@
 #include "system/config_sys.h"
 #include "system/system_services.h"
 #include "tools/ui/print_commands.h"
+#include "tools/duplicate_search.h"
+#include "tools/extremes_search.h"
+#include "tools/ui/found_tools_commands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -147,6 +150,8 @@ int RunProgram(int argc, char* argv[]) {
         std::unique_ptr<MainFrame> frame;
         std::unique_ptr<MainSearchWindow> searchWindow;
         ContentSearchSinks content(&SharedSearchMutexes());
+        DuplicateSearch duplicates(engine.records->duplicateSearchState);
+        ExtremesSearch extremes;
         std::unique_ptr<SearchThreads> threads;
         engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
         engine.stopSearch = [&] { threads->RequestStop(); };
@@ -154,13 +159,16 @@ int RunProgram(int argc, char* argv[]) {
         engine.windows = &WindowServicesOfWindows();
         frame = std::make_unique<MainFrame>(engine);
         searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
-        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content] {
+        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content, &duplicates,
+                                                   &extremes] {
             MainWindowEngine& e = engine;
             SearchServices s{
                 e.inputs,  e.text,     e.extOptions, e.patterns, e.attributes,     e.meta,
                 e.working, e.extremes, e.run,        *e.results, WindowMessages(), *searchWindow,
                 {}};
             content.AttachTo(s.sinks);
+            duplicates.AttachTo(s.sinks);
+            extremes.AttachTo(s.sinks, e.extremes);
             return s;
         });
         ClientWindow* client = frame->Client();
@@ -189,6 +197,9 @@ int RunProgram(int argc, char* argv[]) {
         UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
         RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
         RegisterPrintCommands(engine.commands, *client);
+        RegisterFoundToolsDialogs(engine.commands, *client, {[&launchers](const std::string& file) {
+                                      EditBatchFile(file, launchers.Context());
+                                  }});
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
