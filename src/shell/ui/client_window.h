@@ -136,6 +136,11 @@ public:
     bool editorRequest = false;
     bool programRequest = false;
     bool shellRequest = false;
+    // The result list holds directories: set by a directories-only search, the directory report
+    // and the directory deleter, cleared by a file search.
+    bool directoryListing = false;
+    // Whether the last search read file contents.
+    bool LastSearchReadContents() const { return contentSearch_; }
 
 signals:
     // The exit check accepted an Exit command: the frame ends the program.

@@ -2,6 +2,7 @@
 // saved place, the message loop; then the teardown in order.
 #include "shell/ui/program_start.h"
 
+#include "command/ui/line_action_commands.h"
 #include "command/ui/session_commands.h"
 #include "command/ui/window_launchers.h"
 #include "gui/beep.h"
@@ -160,6 +161,7 @@ int RunProgram(int argc, char* argv[]) {
         WindowLaunchers launchers(engine.records, client->Messages(), ProgramSettings(), client,
                                   ReadHostTerminal(ProgramProfile()));
         RegisterSessionCommands(engine.commands, *client, launchers);
+        RegisterLineActionCommands(engine.commands, *client, launchers);
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
