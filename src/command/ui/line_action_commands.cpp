@@ -62,7 +62,7 @@ void LineActionCommands::SetContainerLink(ContainerLink link) {
 LineActionFlags LineActionCommands::Flags() const {
     LineActionFlags flags;
     flags.directoryListing = window_.directoryListing;
-    flags.contentSearch = window_.LastSearchReadContents();
+    flags.contentSearch = window_.contentSearch;
     return flags;
 }
 

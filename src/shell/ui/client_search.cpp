@@ -56,6 +56,7 @@ void ClientWindow::StartSearch() {
         return;
     }
     directoryListing = dirsOnly;
+    contentSearch = contentSearch_;
     // The thread's end is learnt from a call posted to this thread: it cannot have been seen
     // yet, so the controls go off for the whole run.
     EnableSearchControls(false);

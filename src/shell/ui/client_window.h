@@ -139,8 +139,7 @@ public:
     // The result list holds directories: set by a directories-only search, the directory report
     // and the directory deleter, cleared by a file search.
     bool directoryListing = false;
-    // Whether the last search read file contents.
-    bool LastSearchReadContents() const { return contentSearch_; }
+    bool contentSearch = false; // the last search read file contents
 
 signals:
     // The exit check accepted an Exit command: the frame ends the program.
