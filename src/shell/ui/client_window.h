@@ -140,6 +140,10 @@ public:
     bool editorRequest = false;
     bool programRequest = false;
     bool shellRequest = false;
+    // The result list holds directories: set by a directories-only search, the directory report
+    // and the directory deleter, cleared by a file search.
+    bool directoryListing = false;
+    bool contentSearch = false; // the last search read file contents
 
 signals:
     // The exit check accepted an Exit command: the frame ends the program.

@@ -5,6 +5,7 @@
 #include "command/ui/batch_maker_commands.h"
 #include "command/ui/batch_maker_dialog.h"
 #include "command/ui/clipboard_commands.h"
+#include "command/ui/line_action_commands.h"
 #include "command/ui/session_commands.h"
 #include "command/ui/window_launchers.h"
 #include "gui/beep.h"
@@ -32,10 +33,10 @@
 #include "shell/ui/main_search_window.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
-#include "tools/ui/print_commands.h"
 #include "tools/duplicate_search.h"
 #include "tools/extremes_search.h"
 #include "tools/ui/found_tools_commands.h"
+#include "tools/ui/print_commands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -193,6 +194,7 @@ int RunProgram(int argc, char* argv[]) {
         WindowLaunchers launchers(engine.records, client->Messages(), ProgramSettings(), client,
                                   ReadHostTerminal(ProgramProfile()));
         RegisterSessionCommands(engine.commands, *client, launchers);
+        RegisterLineActionCommands(engine.commands, *client, launchers);
         BatchMakerDialogServices batchServices = ProgramBatchMakerServices();
         UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
         RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
