@@ -1,6 +1,7 @@
 // The print commands of the main window.
 #include "tools/ui/print_commands.h"
 
+#include "command/ui/line_action_commands.h"
 #include "gui/control_lookup.h"
 #include "shell/ui/client_window.h"
 #include "shell/ui/command_table.h"
@@ -30,6 +31,9 @@ struct Printing {
 
 void PrintFoundFile(ClientWindow& window, const Printing& printing) {
     MainWindowEngine& engine = window.Engine();
+    // The button's state is brought up to the selected line first: a stale one could print from
+    // a list emptied meanwhile.
+    UpdateLineButtons(window);
     if (!FindControl(&window, kPrintFileButton)->isEnabled() || !engine.results) return;
     const int selected = engine.results->Selected();
     if (selected < 0) return;
