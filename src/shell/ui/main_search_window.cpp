@@ -83,7 +83,7 @@ void MainSearchWindow::SetFoundField(int32_t found) {
 }
 
 void MainSearchWindow::SetCurrentlySearching(std::string_view text) {
-    status_.Post(Text(text));
+    firstLine_.Post(Text(text)); // the "Currently searching at..." line
 }
 
 void MainSearchWindow::SetStatusLine(int line, std::string_view text) {
