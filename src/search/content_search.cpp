@@ -13,6 +13,7 @@
 #include "platform/directory_search.h"
 #include "platform/file.h"
 #include "platform/return_codes.h"
+#include "search/hit_lines.h"
 #include "search/literal_finder.h"
 #include "search/pattern_matcher.h"
 #include "search/pattern_prefilter.h"
@@ -211,12 +212,10 @@ void TryString(FileScan& scan, int i, CandidateFinder& finder) {
     }
     scan.Found[u] = 1;
     // The hit's description (block 2).
-    const auto pos = static_cast<unsigned long>(scan.Pos);
-    std::string hex = FormatText("%6.0lx", pos);
-    UpperCaseAscii(hex);
-    scan.Lists[u].AppendLine(FormatText("%s %4.0lu  at Offset (DEC/HEX): %8.0lu / %s",
-                                        "Line:", static_cast<unsigned long>(scan.LineNumber), pos,
-                                        hex.c_str()));
+    thread_local std::string description;
+    FormatHitDescription(description, static_cast<unsigned long>(scan.LineNumber),
+                         static_cast<unsigned long>(scan.Pos));
+    scan.Lists[u].AppendLine(description);
     ++scan.HitCount[u];
     scan.HitLength = hitLength;
     scan.ReplaceLength = slot.Hex ? slot.ReplaceHexLength : slot.ReplaceLength;
