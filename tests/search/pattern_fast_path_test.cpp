@@ -11,6 +11,7 @@
 
 #include "search/pattern_matcher.h"
 #include "search/pattern_prefilter.h"
+#include "support/content_fixture.h"
 
 namespace qob {
 namespace {
@@ -288,6 +289,42 @@ TEST(PatternFastPath, SetStopFlagEndsEveryAttempt) {
     EXPECT_EQ(FastHits(compiled, data, &stop).size(), 2u);
     stop = true;
     EXPECT_TRUE(FastHits(compiled, data, &stop).empty());
+}
+
+// Files bigger than one piece are first looked at piece by piece: a hit across the border of two
+// pieces, or far into the file, still has the file read and reported.
+TEST(PatternFastPath, BigFilesLookedAtInPiecesKeepTheirHits) {
+    struct Big {
+        const char* pattern;
+        bool caseSensitive;
+        const char* planted; // written across the border of the first two pieces
+    };
+    const Big cases[] = {
+        {"XYLQ!{2}@", false, "xylq bc"},   // a string and sets after it
+        {"[JX]@[l-z][p-r]", true, "Xylq"}, // sets only
+        {"*[JX]", true, "J"},              // a joker first
+        {"^{2}#", true, "\n42"},           // the start of a line: read whole
+        {"q{3}\\*", true, "q***"},         // an escape, repeated
+    };
+    std::string filler;
+    while (filler.size() < 200000)
+        filler += "alpha beta, gamma delta.\r\n";
+    for (const Big& b : cases) {
+        testing::ContentFixture f;
+        f.options.DispFoundLine = 0;
+        testing::StringOptions o;
+        o.regex = true;
+        o.caseSensitive = b.caseSensitive;
+        f.SetString(0, b.pattern, o);
+        f.Prepare();
+        EXPECT_TRUE(f.SearchFileText("NONE.TXT", filler).empty()) << b.pattern;
+        std::string data = filler;
+        const std::string planted = b.planted;
+        data.replace(65536 - planted.size() / 2, planted.size(), planted);
+        const std::vector<std::string> lines = f.SearchFileText("HIT.TXT", data);
+        ASSERT_FALSE(lines.empty()) << b.pattern;
+        EXPECT_EQ(lines.front(), "Q:\\HIT.TXT") << b.pattern;
+    }
 }
 
 } // namespace
