@@ -224,6 +224,7 @@ private:
         while (Here() < s_.lineEnd && Here() <= s_.dataSize) {
             if (fast_) {
                 SkipFailingTries();
+                if (stopped_) return false;
                 if (Here() >= s_.lineEnd) break;
             }
             const size_t before = r_;
@@ -268,6 +269,7 @@ private:
             const Kind kind = program_->KindAt(k_, false);
             if (kind != Kind::Class && kind != Kind::Range) return;
             next = fast_->NextIn(k_, here);
+            if (fast_->Cut()) stopped_ = true;
             if (next > s_.lineEnd) next = s_.lineEnd;
             if (next == here) return;
             // A failed try of the element, as ElementWithRepeat and Element leave the state.
@@ -286,7 +288,7 @@ private:
                 st_.RepeatMin < 1 || st_.RepeatMax < st_.RepeatMin)
                 return;
             next = fast_->RepeatStart(k_, here, st_.RepeatMin);
-            if (fast_->StopRequested()) stopped_ = true;
+            if (fast_->Cut()) stopped_ = true;
             if (next > s_.lineEnd) next = s_.lineEnd;
             if (next == here) return;
             st_.InRange = 0;
@@ -315,6 +317,7 @@ private:
         if (fast_ && st_.Anchor == 0 &&
             (kind == Kind::Class || kind == Kind::Range || kind == Kind::Escape)) {
             count = RepeatAtOnce(kStart, kind);
+            if (stopped_) return false;
         } else {
             while (count < st_.RepeatMax) {
                 k_ = kStart;
@@ -350,6 +353,7 @@ private:
         if (max <= 0) return 0;
         const size_t here = Here();
         const size_t run = here < s_.dataSize ? fast_->RunEnd(kStart, here) - here : 0;
+        if (fast_->Cut()) stopped_ = true;
         const long count = run < static_cast<size_t>(max) ? static_cast<long>(run) : max;
         const bool failed = count < max;
         r_ += static_cast<size_t>(count) + (failed ? 1 : 0);
@@ -563,6 +567,7 @@ void PatternMatcher::Prepare(const MatchSite& site) {
 
 MatchResult PatternMatcher::Match(const MatchSite& site) {
     if (StopRequested()) return {};
+    cut_ = false;
     Prepare(site);
     const PatternProgram& p = *program_;
     return PatternAttempt(site, p.Pattern(), p.CaseSensitive(), p.AnchorStart(), p.AnchorEnd(),
@@ -570,36 +575,50 @@ MatchResult PatternMatcher::Match(const MatchSite& site) {
         .Run();
 }
 
-namespace {
+// The first byte in [begin, end) the finder accepts, looked for a few megabytes at a time so
+// that Stop is seen on the way through a big file; nullptr when there is none or the search
+// stopped (cut is then set).
+const unsigned char* PatternMatcher::Find(const ByteSetFinder& finder, const unsigned char* begin,
+                                          const unsigned char* end) {
+    constexpr size_t kStretch = size_t{4} << 20;
+    while (static_cast<size_t>(end - begin) > kStretch) {
+        if (const unsigned char* hit = finder.Find(begin, begin + kStretch)) return hit;
+        begin += kStretch;
+        if (StopRequested()) {
+            cut_ = true;
+            return nullptr;
+        }
+    }
+    return finder.Find(begin, end);
+}
 
 // The first position at or after from whose byte the finder accepts, with the memo of the last
 // answer: a position between the memo's start and its answer has the same answer, and one
 // before its start only needs the bytes up to there looked at.
-size_t Remembered(PatternMatcher::Memo& memo, const ByteSetFinder& finder,
-                  const unsigned char* data, size_t size, size_t from) {
-    if (from >= size) return size;
+size_t PatternMatcher::Remembered(Memo& memo, const ByteSetFinder& finder, size_t from) {
+    if (from >= size_) return size_;
     if (memo.from <= from && from <= memo.at) return memo.at;
     if (memo.from != SIZE_MAX && from < memo.from && memo.from <= memo.at) {
-        const unsigned char* hit = finder.Find(data + from, data + memo.from);
+        const unsigned char* hit = Find(finder, data_ + from, data_ + memo.from);
+        if (cut_) return size_;
         if (hit)
-            memo = {from, static_cast<size_t>(hit - data)};
+            memo = {from, static_cast<size_t>(hit - data_)};
         else
             memo.from = from;
         return memo.at;
     }
-    const unsigned char* hit = finder.Find(data + from, data + size);
-    memo = {from, hit ? static_cast<size_t>(hit - data) : size};
+    const unsigned char* hit = Find(finder, data_ + from, data_ + size_);
+    if (cut_) return size_;
+    memo = {from, hit ? static_cast<size_t>(hit - data_) : size_};
     return memo.at;
 }
 
-} // namespace
-
 size_t PatternMatcher::NextIn(size_t k, size_t from) {
-    return Remembered(nextIn_[k], program_->At(k).in, data_, size_, from);
+    return Remembered(nextIn_[k], program_->At(k).in, from);
 }
 
 size_t PatternMatcher::RunEnd(size_t k, size_t from) {
-    return Remembered(runEnd_[k], program_->At(k).out, data_, size_, from);
+    return Remembered(runEnd_[k], program_->At(k).out, from);
 }
 
 size_t PatternMatcher::RepeatStart(size_t k, size_t from, long min) {
@@ -622,18 +641,23 @@ size_t PatternMatcher::RepeatStart(size_t k, size_t from, long min) {
         }
         if (t >= size_) break;
         const size_t start = NextIn(k, t);
+        if (cut_) return SIZE_MAX;
         if (start >= size_) break;
         if (start != t && known(start)) {
             result = memo.at;
             break;
         }
         const size_t end = RunEnd(k, start);
+        if (cut_) return SIZE_MAX;
         if (end - start >= static_cast<size_t>(min)) {
             result = start;
             break;
         }
         t = end + 1;
-        if ((++steps & 1023) == 0 && StopRequested()) return SIZE_MAX;
+        if ((++steps & 1023) == 0 && StopRequested()) {
+            cut_ = true;
+            return SIZE_MAX;
+        }
     }
     memo = {from, result};
     return result;

@@ -133,12 +133,19 @@ public:
     size_t RepeatStart(size_t k, size_t from, long min);
 
     bool StopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+    // A look through the data was given up for Stop during this attempt; what it answered
+    // does not hold.
+    bool Cut() const { return cut_; }
 
 private:
     void Prepare(const MatchSite& site);
+    const unsigned char* Find(const ByteSetFinder& finder, const unsigned char* begin,
+                              const unsigned char* end);
+    size_t Remembered(Memo& memo, const ByteSetFinder& finder, size_t from);
 
     const PatternProgram* program_;
     const std::atomic<bool>* stop_ = nullptr;
+    bool cut_ = false;
     const unsigned char* data_ = nullptr;
     size_t size_ = 0;
     std::vector<Memo> nextIn_, runEnd_, repeatStart_;

@@ -340,9 +340,23 @@ const CompiledPattern& CompiledPatternFor(const StringSlot& slot, const MetaChar
 
 void PatternScan::Init(const CompiledPattern& pattern, const std::atomic<bool>* stop) {
     pattern_ = &pattern;
+    stop_ = stop;
     matcher_.emplace(pattern.program);
     matcher_->SetStopFlag(stop);
     cursor_ = {};
+}
+
+size_t PatternScan::Next(const unsigned char* data, size_t size, size_t from, size_t last) {
+    // A few megabytes at a time, so that Stop is seen on the way through a big file.
+    constexpr size_t kStretch = size_t{4} << 20;
+    while (from <= last) {
+        const size_t upto = last - from > kStretch ? from + kStretch : last;
+        const size_t p = pattern_->prefilter.Next(data, size, from, upto, cursor_);
+        if (p != SIZE_MAX || upto == last) return p;
+        if (stop_ && stop_->load(std::memory_order_relaxed)) return SIZE_MAX;
+        from = upto + 1;
+    }
+    return SIZE_MAX;
 }
 
 void PatternScan::Forget() {

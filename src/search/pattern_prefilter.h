@@ -95,10 +95,9 @@ const CompiledPattern& CompiledPatternFor(const StringSlot& slot, const MetaChar
 class PatternScan {
 public:
     void Init(const CompiledPattern& pattern, const std::atomic<bool>* stop);
-    // The first candidate in [from, last]; SIZE_MAX when there is none.
-    size_t Next(const unsigned char* data, size_t size, size_t from, size_t last) {
-        return pattern_->prefilter.Next(data, size, from, last, cursor_);
-    }
+    // The first candidate in [from, last]; SIZE_MAX when there is none (or Stop was pressed
+    // while looking).
+    size_t Next(const unsigned char* data, size_t size, size_t from, size_t last);
     MatchResult Match(const MatchSite& site) { return matcher_->Match(site); }
     // The data changed in place.
     void Forget();
@@ -106,6 +105,7 @@ public:
 private:
     const CompiledPattern* pattern_ = nullptr;
     std::optional<PatternMatcher> matcher_;
+    const std::atomic<bool>* stop_ = nullptr;
     PatternPrefilter::Cursor cursor_;
 };
 

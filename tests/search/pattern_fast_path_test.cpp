@@ -289,6 +289,15 @@ TEST(PatternFastPath, SetStopFlagEndsEveryAttempt) {
     EXPECT_EQ(FastHits(compiled, data, &stop).size(), 2u);
     stop = true;
     EXPECT_TRUE(FastHits(compiled, data, &stop).empty());
+    // The look for the next start through a big file gives up on the way.
+    std::string big(20 << 20, '.');
+    big += "AB";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(big.data());
+    PatternScan scan;
+    scan.Init(compiled, &stop);
+    EXPECT_EQ(scan.Next(bytes, big.size(), 0, big.size()), SIZE_MAX);
+    stop = false;
+    EXPECT_EQ(scan.Next(bytes, big.size(), 0, big.size()), big.size() - 2);
 }
 
 // Files bigger than one piece are first looked at piece by piece: a hit across the border of two
