@@ -6,19 +6,20 @@ namespace {
 
 // value in the base, right-aligned in width; with no digits for 0 when zeroBlank (a precision
 // of 0 in printf).
-void AppendNumber(std::string& out, uint64_t value, int base, size_t width, bool zeroBlank) {
+void AppendNumber(std::string& out, uint64_t value, unsigned base, size_t width, bool zeroBlank) {
     char digits[24];
-    size_t n = 0;
+    char* end = digits + sizeof digits;
+    char* p = end;
     if (value != 0 || !zeroBlank) {
         do {
-            const auto d = static_cast<unsigned>(value % static_cast<unsigned>(base));
-            digits[n++] = static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
-            value /= static_cast<unsigned>(base);
+            const auto d = static_cast<unsigned>(value % base);
+            *--p = static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
+            value /= base;
         } while (value != 0);
     }
+    const auto n = static_cast<size_t>(end - p);
     if (n < width) out.append(width - n, ' ');
-    while (n > 0)
-        out += digits[--n];
+    out.append(p, n);
 }
 
 void AppendSigned(std::string& out, int64_t value, size_t width) {
