@@ -13,12 +13,9 @@ echo "== Layers"
 python3 scripts/check_layers.py
 
 # The fuzzers (clang and libFuzzer) over their committed corpora, then a few seconds of new inputs
-# with a fixed seed. The pattern matcher still spends seconds on some patterns (a repeat of an
-# element that consumes nothing, a joker before a long repeat on a long line): its hangs are
-# reported without failing the run until that is mended; crashes fail it.
+# with a fixed seed; a crash or a hang fails the run.
 echo "== Fuzzers"
-python3 bench/fuzz --build build-fuzz --jobs "$jobs" --seconds "$fuzz_seconds" --seed 1 \
-  --hangs-warn pattern
+python3 bench/fuzz --build build-fuzz --jobs "$jobs" --seconds "$fuzz_seconds" --seed 1
 
 # The engine alone, as the README promises it builds: no Qt, only the engine's libraries, tools
 # and tests.

@@ -1,5 +1,5 @@
-// Feeds a pattern and a buffer to the pattern matcher, tried at every position of the buffer as
-// the content search does. The input is: one byte of options, the pattern (up to the first NUL),
+// Feeds a pattern and a buffer to the pattern matcher the content search uses (the compiled
+// program and its matcher), tried at every position of the buffer as the search does. The input is: one byte of options, the pattern (up to the first NUL),
 // then the data. Option bits: 1 case-sensitive, 2 and 4 the start and end anchors, 8 meta
 // characters moved to bytes the pattern does not hold (the pattern then reads as plain text).
 // No attempt may read out of bounds, hang or span bytes beyond the data; a pattern without meta
@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const bool plain = (options & 8) && MetaOutsidePattern(pattern, meta);
     const bool hasLf = pattern.find('\n') != std::string::npos;
 
+    const qob::PatternProgram program(pattern, caseSensitive, options & 2, options & 4, meta);
+    qob::PatternMatcher matcher(program);
     qob::MatchSite site;
     site.data = reinterpret_cast<const unsigned char*>(data.data());
     site.dataSize = data.size();
@@ -64,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             site.lineEnd = lf == std::string_view::npos ? data.size() : lf;
         }
         site.pos = pos;
-        const qob::MatchResult hit =
-            qob::MatchPattern(site, pattern, caseSensitive, options & 2, options & 4, meta);
+        const qob::MatchResult hit = matcher.Match(site);
         if (hit.hit && hit.length > data.size() - pos) std::abort();
         if (plain) {
             const qob::MatchResult text = qob::MatchPlain(site, pattern, caseSensitive);
