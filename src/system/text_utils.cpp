@@ -173,7 +173,7 @@ std::string UtMakeNumber(std::string& output, uint64_t value, char groupSeparato
 }
 
 std::string GroupedNumber(int64_t value, char groupSeparator) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string digits = std::to_string(value < 0 ? 0 - static_cast<uint64_t>(value) : value);
     std::string out;
     size_t lead = digits.size() % 3;
     if (lead == 0) lead = 3;

@@ -41,7 +41,6 @@ void ClientWindow::StartSearch() {
         return;
     editorRequest = false;
     programRequest = false;
-    directoryListing = dirsOnly;
     run.Running = true;
     run.Stops.ClearAll();
     EnableSearchMenus(false);
@@ -56,6 +55,8 @@ void ClientWindow::StartSearch() {
         ShowThreadError(dirsOnly ? "DirSearch_Proc" : "Drives_Select_Proc", rc);
         return;
     }
+    directoryListing = dirsOnly;
+    contentSearch = contentSearch_;
     // The thread's end is learnt from a call posted to this thread: it cannot have been seen
     // yet, so the controls go off for the whole run.
     EnableSearchControls(false);
@@ -97,34 +98,15 @@ void ClientWindow::OnSearchThreadEnded() {
     searchActive_ = false;
     if (engine_.joinSearch) engine_.joinSearch();
     if (!destroying_) EndOfSearch();
-    if (searchEndWait_ && !WorkersRunning()) searchEndWait_->quit();
-}
-
-void ClientWindow::WorkerThreadEnded() {
-    PostToMainThread([self = self_] {
-        if (self) self->OnWorkerThreadEnded();
-    });
-}
-
-void ClientWindow::OnWorkerThreadEnded() {
-    if (searchEndWait_ && !WorkersRunning()) searchEndWait_->quit();
-}
-
-bool ClientWindow::WorkersRunning() const {
-    if (searchActive_) return true;
-    for (const MainWindowEngine::Worker& worker : engine_.workers)
-        if (worker.alive && worker.alive()) return true;
-    return false;
+    if (searchEndWait_) searchEndWait_->quit();
 }
 
 void ClientWindow::StopAndWaitForSearch() {
     engine_.run.Stops.SetAll();
-    if (searchActive_ && engine_.stopSearch) engine_.stopSearch();
-    for (const MainWindowEngine::Worker& worker : engine_.workers)
-        if (worker.stop) worker.stop();
-    if (!WorkersRunning()) return;
-    // The threads may need this thread meanwhile (their boxes and window calls): wait by
-    // dispatching until the last end arrives here.
+    if (!searchActive_) return;
+    if (engine_.stopSearch) engine_.stopSearch();
+    // The thread may need this thread meanwhile (its boxes and window calls): wait by
+    // dispatching until its end arrives here.
     QEventLoop wait;
     searchEndWait_ = &wait;
     wait.exec();

@@ -36,6 +36,9 @@ MainSearchWindow::MainSearchWindow(ClientWindow& client)
           if (c.contentMode) {
               SetField(guard, kCounter3, QString::number(c.content));
               SetField(guard, kCounter4, QString::number(c.done));
+          } else if (guard->Engine().DuplicateSearchOn()) {
+              SetField(guard, kCounter3, QString::number(c.taken));
+              SetField(guard, kCounter4, QString::number(c.same));
           }
       }),
       found_([guard = QPointer<ClientWindow>(&client)](const int32_t& n) {
@@ -44,6 +47,10 @@ MainSearchWindow::MainSearchWindow(ClientWindow& client)
       status_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
           if (!guard) return;
           if (auto* label = FindControl<QLabel>(guard.data(), kStatusLine2)) label->setText(t);
+      }),
+      firstLine_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
+          if (!guard) return;
+          if (auto* label = FindControl<QLabel>(guard.data(), kStatusLine1)) label->setText(t);
       }),
       drive_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
           if (guard) SetField(guard, kDriveLabel, t);
@@ -67,8 +74,8 @@ void MainSearchWindow::ShowThirdAndFourthCounters(bool on) {
 }
 
 void MainSearchWindow::WriteCounters(const SearchRun& run) {
-    counters_.Post(
-        {run.EntriesSeen, run.FilesFound, run.ContentFiles, run.FilesDone, run.ContentMode});
+    counters_.Post({run.EntriesSeen, run.FilesFound, run.ContentFiles, run.FilesDone,
+                    run.TakenCount, run.SameCount, run.ContentMode});
 }
 
 void MainSearchWindow::SetFoundField(int32_t found) {
@@ -76,7 +83,14 @@ void MainSearchWindow::SetFoundField(int32_t found) {
 }
 
 void MainSearchWindow::SetCurrentlySearching(std::string_view text) {
-    status_.Post(Text(text));
+    firstLine_.Post(Text(text)); // the "Currently searching at..." line
+}
+
+void MainSearchWindow::SetStatusLine(int line, std::string_view text) {
+    if (line == 1)
+        firstLine_.Post(Text(text));
+    else
+        status_.Post(Text(text));
 }
 
 void MainSearchWindow::SetDriveField(std::string_view text) {

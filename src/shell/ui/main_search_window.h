@@ -25,6 +25,7 @@ public:
     void WriteCounters(const SearchRun& run) override;
     void SetFoundField(int32_t found) override;
     void SetCurrentlySearching(std::string_view text) override;
+    void SetStatusLine(int line, std::string_view text) override;
     void SetDriveField(std::string_view text) override;
     void SetRunningColours(bool on) override;
     void SetSlotText(int slot, std::string_view text) override;
@@ -33,7 +34,7 @@ public:
 
 private:
     struct Counters {
-        int32_t seen = 0, found = 0, content = 0, done = 0;
+        int32_t seen = 0, found = 0, content = 0, done = 0, taken = 0, same = 0;
         bool contentMode = false;
     };
 
@@ -41,6 +42,7 @@ private:
     LatestOnMainThread<Counters> counters_;
     LatestOnMainThread<int32_t> found_;
     LatestOnMainThread<QString> status_;
+    LatestOnMainThread<QString> firstLine_;
     LatestOnMainThread<QString> drive_;
 };
 

@@ -67,15 +67,6 @@ struct MainWindowEngine {
     std::function<int(bool dirsOnly)> startSearch;
     std::function<void()> stopSearch;
     std::function<void()> joinSearch;
-    // The window's further worker threads (the directory tools'): each tells whether its thread
-    // has not ended yet and can be asked to stop; whoever starts one calls
-    // ClientWindow::WorkerThreadEnded once it has ended, after its last access to these records.
-    // The exit check stops them all and waits until each has ended.
-    struct Worker {
-        std::function<bool()> alive;
-        std::function<void()> stop;
-    };
-    std::vector<Worker> workers;
     // The present drive letters, A to Z order.
     std::function<std::string()> presentDrives;
     // Names of the path-like settings of CONFIG.SYS for the environment box.
@@ -95,10 +86,6 @@ struct MainWindowEngine {
     // The result list's font record ("ListboxFont").
     std::function<FontAttrs()> readListFont;
     std::function<void(const FontAttrs&)> writeListFont;
-    // Printing: the result list on its own thread (0 when it started, else the return code),
-    // and one found file.
-    std::function<int()> startListPrinting;
-    std::function<void()> printFile;
     // Starts the folder-filling thread; 0 when it started, else its return code.
     std::function<int()> startFolderFilling;
     // Reboots the system after an accepted exit (does not return when it works).

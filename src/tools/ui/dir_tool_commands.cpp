@@ -2,6 +2,7 @@
 #include "tools/ui/dir_tool_commands.h"
 
 #include "shell/ui/client_window.h"
+#include "shell/ui/tool_threads.h"
 #include "system/window_services.h"
 #include "tools/dir_tool_threads.h"
 #include "tools/ui/main_tool_window.h"
@@ -11,12 +12,13 @@ namespace qob {
 using namespace ids;
 
 DirTools::DirTools(ClientWindow& client, DirToolOptions options)
-    : options_(std::move(options)), window_(std::make_unique<MainToolWindow>(client)) {
+    : client_(&client), options_(std::move(options)),
+      window_(std::make_unique<MainToolWindow>(client)) {
     MainWindowEngine& engine = client.Engine();
     ClientWindow* window = &client;
     MainToolWindow* toolWindow = window_.get();
     ResultsFolder* folder = options_.folder;
-    threads_ = std::make_shared<DirToolThreads>([&engine, window, toolWindow, folder] {
+    threads_ = &client.Tools().Make<DirToolThreads>([&engine, window, toolWindow, folder] {
         ClientData& records = *engine.records;
         return DirToolServices{engine.run,
                                *engine.results,
@@ -28,20 +30,12 @@ DirTools::DirTools(ClientWindow& client, DirToolOptions options)
                                &records.clipboardPattern,
                                folder};
     });
-    threads_->SetEndedCallback([window] { window->WorkerThreadEnded(); });
-    // The exit check stops the tools and waits for them; the window outlives this object, so
-    // it reaches the thread only while the thread's owner is there.
-    std::weak_ptr<DirToolThreads> weak = threads_;
-    engine.workers.push_back({[weak] {
-                                  auto threads = weak.lock();
-                                  return threads && threads->Alive();
-                              },
-                              [weak] {
-                                  if (auto threads = weak.lock()) threads->RequestStop();
-                              }});
+    threads_->SetEndedCallback(client.Tools().EndedNotice());
 }
 
 DirTools::~DirTools() {
+    // The window's tool threads own the thread; it must not use this view once it is gone.
+    if (!client_) return;
     threads_->RequestStop();
     threads_->Join();
 }

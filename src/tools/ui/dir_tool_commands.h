@@ -6,6 +6,8 @@
 #include "tools/dir_tool_services.h"
 #include "tools/ui/dir_tool_dialogs.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace qob {
@@ -22,9 +24,10 @@ struct DirToolOptions {
     ResultsFolder* folder = nullptr;
 };
 
-// What the registration keeps alive: the tools' view of the main window and their thread.
-// Whoever registers keeps it until the main window's message loop has ended; it stops and
-// waits for a tool still running when it goes.
+// What the registration keeps alive: the tools' view of the main window. Their thread's owner
+// is among the window's tool threads (the exit check stops it and waits for it); whoever
+// registers keeps this until the main window's message loop has ended, and it stops and waits
+// for a tool still running when it goes.
 class DirTools {
 public:
     DirTools(ClientWindow& client, DirToolOptions options);
@@ -36,13 +39,14 @@ public:
     const DirToolOptions& Options() const { return options_; }
 
 private:
+    QPointer<ClientWindow> client_;
     DirToolOptions options_;
     std::unique_ptr<MainToolWindow> window_;
-    std::shared_ptr<DirToolThreads> threads_;
+    DirToolThreads* threads_ = nullptr; // owned by the window's tool threads
 };
 
 // Registers dialogs 104 and 114 (the buttons that open them are the window's) and the tools'
-// thread among the window's workers, whose end the window learns of.
+// thread among the window's tool threads.
 std::shared_ptr<DirTools> RegisterDirToolCommands(CommandTable& table, ClientWindow& client,
                                                   DirToolOptions options = {});
 

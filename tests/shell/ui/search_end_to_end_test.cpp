@@ -245,6 +245,16 @@ private slots:
         QCOMPARE(rig.BoxTexts(), std::vector<std::string>{});
     }
 
+    // The directory or file being read shows in the first status line, the one that reads
+    // "Currently searching at..." between searches; the second stays for the tools' own texts.
+    void currentlySearchingShowsInTheFirstStatusLine() {
+        Rig rig;
+        ClientWindow* client = rig.frame.Client();
+        rig.window.SetCurrentlySearching("C:\\sub\\*.*");
+        QTRY_COMPARE(FindControl<QLabel>(client, 1029)->text(), QString("C:\\sub\\*.*"));
+        QCOMPARE(FindControl<QLabel>(client, 1049)->text(), QString());
+    }
+
     void environmentSearchFromTheWindow() {
         setenv("QOBTESTDIRS", (root + "/sub").c_str(), 1);
         const ScopeExit unset([] { unsetenv("QOBTESTDIRS"); });

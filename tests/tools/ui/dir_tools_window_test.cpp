@@ -7,6 +7,7 @@
 #include "platform/scoped_seam.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/text_field_user.h"
+#include "shell/ui/tool_threads.h"
 #include "tools/dir_tool_threads.h"
 #include "tools/support/dir_tool_fixture.h"
 #include "tools/ui/dir_tool_commands.h"
@@ -44,6 +45,7 @@ struct Rig {
     }
     ~Rig() {
         frame.Client()->StopAndWaitForSearch();
+        frame.Client()->Tools().WaitForAll(ToolThreads::Wait::StopFirst);
         tools.reset();
     }
 
@@ -117,7 +119,7 @@ private slots:
         QVERIFY(rig.tools->Threads().Alive());
         QVERIFY(rig.frame.Client()->ExitCheck());
         QVERIFY(!rig.tools->Threads().Alive());
-        QVERIFY(!rig.frame.Client()->WorkersRunning());
+        QVERIFY(!rig.frame.Client()->Tools().Alive());
         QVERIFY(!rig.engine.run.Running);
         // Stopped before anything was asked or deleted.
         QVERIFY(rig.tree.Exists("t/sub/f"));
