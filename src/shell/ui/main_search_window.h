@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 namespace qob {
 
@@ -41,8 +42,8 @@ private:
     ClientWindow& client_;
     LatestOnMainThread<Counters> counters_;
     LatestOnMainThread<int32_t> found_;
-    LatestOnMainThread<QString> status_;
-    LatestOnMainThread<QString> firstLine_;
+    LatestOnMainThread<std::string> status_;    // status line 2
+    LatestOnMainThread<std::string> firstLine_; // status line 1
     LatestOnMainThread<QString> drive_;
 };
 
