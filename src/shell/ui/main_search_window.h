@@ -1,6 +1,6 @@
 // The main window as a running search sees it: counters, status lines, the drive label and the
 // enabling at the start and end of a search. Every call may come from the search thread; the
-// frequent ones (counters, status line, drive label) are handed over without waiting.
+// frequent ones (counters, status lines, drive label) are handed over without waiting.
 #pragma once
 
 #include "gui/main_thread_call.h"
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 namespace qob {
 
@@ -41,8 +42,8 @@ private:
     ClientWindow& client_;
     LatestOnMainThread<Counters> counters_;
     LatestOnMainThread<int32_t> found_;
-    LatestOnMainThread<QString> status_;
-    LatestOnMainThread<QString> firstLine_;
+    LatestOnMainThread<std::string> status_;    // status line 2
+    LatestOnMainThread<std::string> firstLine_; // status line 1
     LatestOnMainThread<QString> drive_;
 };
 
