@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     platform::KeptFile::Prepare();
     qobsearch::Cli cli;
     SearchSetup& setup = cli.setup;
-    setup.inputs.Pattern = "*";
+    // Assigned by character: a string literal here trips a false -Wrestrict alarm of GCC 12.
+    setup.inputs.Pattern.assign(1, '*');
     platform::ClearDrives();
     const int code =
         qobsearch::ReadCommandLine(cli, std::vector<std::string>(argv + 1, argv + argc));

@@ -35,6 +35,7 @@
 #include "system/system_services.h"
 #include "tools/duplicate_search.h"
 #include "tools/extremes_search.h"
+#include "tools/ui/dir_tool_commands.h"
 #include "tools/ui/found_tools_commands.h"
 #include "tools/ui/print_commands.h"
 
@@ -202,6 +203,7 @@ int RunProgram(int argc, char* argv[]) {
         RegisterFoundToolsDialogs(engine.commands, *client, {[&launchers](const std::string& file) {
                                       EditBatchFile(file, launchers.Context());
                                   }});
+        std::shared_ptr<DirTools> dirTools = RegisterDirToolCommands(engine.commands, *client);
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
@@ -210,7 +212,8 @@ int RunProgram(int argc, char* argv[]) {
         app.exec();
         // Calls of workers still waiting for this thread are released before the windows go.
         CloseMainThreadCalls();
-        threads.reset(); // stops and joins a search still ending
+        threads.reset();  // stops and joins a search still ending
+        dirTools.reset(); // and a directory tool
         SetWindowServices(nullptr);
         ProgramDialog::SetHelpHandler({});
         frame.reset();
