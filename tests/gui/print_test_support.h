@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/scoped_seam.h"
+#include "platform/support/process_state.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -106,19 +107,7 @@ inline std::optional<std::pair<double, double>> PdfPageSize(const QString& pdf) 
 
 // Sets (or with nullptr removes) an environment variable until the guard goes.
 [[nodiscard]] inline ScopeExit SetEnvironment(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    std::optional<std::string> previous;
-    if (old) previous = old;
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
-    return ScopeExit([name = std::string(name), previous] {
-        if (previous)
-            setenv(name.c_str(), previous->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    });
+    return platform::testing::SetEnvironmentForScope(name, value);
 }
 
 } // namespace qob::testing
