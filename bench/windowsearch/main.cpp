@@ -24,16 +24,13 @@
 #include "gui/result_list_model.h"
 #include "platform/drive_table.h"
 #include "platform/file.h"
-#include "search/content_search_sinks.h"
 #include "search/search_threads.h"
 #include "shell/client_data.h"
 #include "shell/profile_process.h"
 #include "shell/settings_readers.h"
 #include "shell/startup.h"
 #include "shell/ui/main_frame.h"
-#include "shell/ui/main_search_window.h"
-#include "tools/duplicate_search.h"
-#include "tools/extremes_search.h"
+#include "shell/ui/window_search.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -167,31 +164,11 @@ int main(int argc, char* argv[]) {
         engine.results = &results;
         engine.presentDrives = PresentDrives;
 
-        std::unique_ptr<MainFrame> frame;
-        std::unique_ptr<MainSearchWindow> searchWindow;
-        ContentSearchSinks content(&SharedSearchMutexes());
-        DuplicateSearch duplicates(engine.records->duplicateSearchState);
-        ExtremesSearch extremes;
-        std::unique_ptr<SearchThreads> threads;
-        engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
-        engine.stopSearch = [&] { threads->RequestStop(); };
-        engine.joinSearch = [&] { threads->Join(); };
         engine.windows = &WindowServicesOfWindows();
-        frame = std::make_unique<MainFrame>(engine);
-        searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
-        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content, &duplicates,
-                                                   &extremes] {
-            MainWindowEngine& e = engine;
-            SearchServices s{
-                e.inputs,  e.text,     e.extOptions, e.patterns, e.attributes,     e.meta,
-                e.working, e.extremes, e.run,        *e.results, WindowMessages(), *searchWindow,
-                {}};
-            content.AttachTo(s.sinks);
-            duplicates.AttachTo(s.sinks);
-            extremes.AttachTo(s.sinks, e.extremes);
-            return s;
-        });
-        ClientWindow* client = frame->Client();
+        WindowSearch window(engine);
+        MainFrame* frame = &window.Frame();
+        SearchThreads* threads = &window.Threads();
+        ClientWindow* client = window.Client();
 
         QElapsedTimer clock;
         qint64 pressedAt = 0, endedAt = 0, shownAt = 0;
@@ -300,9 +277,9 @@ int main(int argc, char* argv[]) {
         }
         // The teardown in the program's order.
         CloseMainThreadCalls();
-        threads.reset();
+        window.EndThreads();
         SetWindowServices(nullptr);
-        frame.reset();
+        window.EndWindows();
     }
     SetMessageResponder({});
     return code;

@@ -20,9 +20,6 @@
 #include "platform/drive_table.h"
 #include "platform/file.h"
 #include "platform/instance_lock.h"
-#include "search/content_search_sinks.h"
-#include "search/search_services.h"
-#include "search/search_threads.h"
 #include "search/ui/criteria_commands.h"
 #include "shell/client_data.h"
 #include "shell/profile_process.h"
@@ -30,11 +27,9 @@
 #include "shell/settings_search_fields.h"
 #include "shell/startup.h"
 #include "shell/ui/main_frame.h"
-#include "shell/ui/main_search_window.h"
+#include "shell/ui/window_search.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
-#include "tools/duplicate_search.h"
-#include "tools/extremes_search.h"
 #include "tools/ui/dir_tool_commands.h"
 #include "tools/ui/found_tools_commands.h"
 #include "tools/ui/print_commands.h"
@@ -148,33 +143,10 @@ int RunProgram(int argc, char* argv[]) {
         SetSavedMainPlace(
             [pos] { return QRect(pos.x, ScreenHeight() - pos.y - pos.cy, pos.cx, pos.cy); });
 
-        // The frame and the client are made before the search threads that talk to them.
-        std::unique_ptr<MainFrame> frame;
-        std::unique_ptr<MainSearchWindow> searchWindow;
-        ContentSearchSinks content(&SharedSearchMutexes());
-        DuplicateSearch duplicates(engine.records->duplicateSearchState);
-        ExtremesSearch extremes;
-        std::unique_ptr<SearchThreads> threads;
-        engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
-        engine.stopSearch = [&] { threads->RequestStop(); };
-        engine.joinSearch = [&] { threads->Join(); };
         engine.windows = &WindowServicesOfWindows();
-        frame = std::make_unique<MainFrame>(engine);
-        searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
-        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content, &duplicates,
-                                                   &extremes] {
-            MainWindowEngine& e = engine;
-            SearchServices s{
-                e.inputs,  e.text,     e.extOptions, e.patterns, e.attributes,     e.meta,
-                e.working, e.extremes, e.run,        *e.results, WindowMessages(), *searchWindow,
-                {}};
-            content.AttachTo(s.sinks);
-            duplicates.AttachTo(s.sinks);
-            extremes.AttachTo(s.sinks, e.extremes);
-            return s;
-        });
-        ClientWindow* client = frame->Client();
-        threads->SetEndedCallback([client] { client->SearchThreadEnded(); });
+        WindowSearch search(engine);
+        MainFrame* frame = &search.Frame();
+        ClientWindow* client = search.Client();
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
@@ -212,11 +184,11 @@ int RunProgram(int argc, char* argv[]) {
         app.exec();
         // Calls of workers still waiting for this thread are released before the windows go.
         CloseMainThreadCalls();
-        threads.reset();  // stops and joins a search still ending
-        dirTools.reset(); // and a directory tool
+        search.EndThreads(); // stops and joins a search still ending
+        dirTools.reset();    // and a directory tool
         SetWindowServices(nullptr);
         ProgramDialog::SetHelpHandler({});
-        frame.reset();
+        search.EndWindows();
     }
     lock.Release();
     return 0;
