@@ -86,6 +86,11 @@ int ContainerRecordStore::FindPath(std::string_view path) const {
     return entry == index_.end() ? -1 : RowOfId(entry->second.firstId);
 }
 
+int ContainerRecordStore::RecordsOf(std::string_view path) const {
+    auto entry = index_.find(path);
+    return entry == index_.end() ? 0 : static_cast<int>(entry->second.count);
+}
+
 std::vector<int> ContainerRecordStore::RemovePath(std::string_view path) {
     std::vector<int> removed;
     auto entry = index_.find(path);

@@ -80,6 +80,8 @@ public:
     void Append(std::vector<ContainerRecord>&& records);
     // The first row of exactly this path, -1 when there is none.
     int FindPath(std::string_view path) const;
+    // How many records have exactly this path.
+    int RecordsOf(std::string_view path) const;
     // Removes every record of exactly this path; the rows they had, highest first.
     std::vector<int> RemovePath(std::string_view path);
     void Clear();

@@ -16,6 +16,7 @@
 #include "platform/drive_table.h"
 #include "platform/file.h"
 #include "platform/instance_lock.h"
+#include "platform/scoped_seam.h"
 #include "search/content_search_sinks.h"
 #include "search/search_services.h"
 #include "search/search_threads.h"
@@ -28,6 +29,9 @@
 #include "shell/ui/main_search_window.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
+#include "tools/ui/container_commands.h"
+#include "tools/ui/folder_commands.h"
+#include "tools/ui/memory_dialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -135,6 +139,10 @@ int RunProgram(int argc, char* argv[]) {
         std::unique_ptr<MainFrame> frame;
         std::unique_ptr<MainSearchWindow> searchWindow;
         ContentSearchSinks content(&SharedSearchMutexes());
+        // The results folder and the container view follow every search; both outlive the
+        // search threads (and the folder's fill thread ends before the folder goes).
+        WindowFolder folder;
+        ContainerViewHost container;
         std::unique_ptr<SearchThreads> threads;
         engine.startSearch = [&](bool dirsOnly) { return threads->Start(dirsOnly); };
         engine.stopSearch = [&] { threads->RequestStop(); };
@@ -142,13 +150,16 @@ int RunProgram(int argc, char* argv[]) {
         engine.windows = &WindowServicesOfWindows();
         frame = std::make_unique<MainFrame>(engine);
         searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
-        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content] {
+        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content, &folder,
+                                                   &container, &frame] {
             MainWindowEngine& e = engine;
             SearchServices s{
                 e.inputs,  e.text,     e.extOptions, e.patterns, e.attributes,     e.meta,
                 e.working, e.extremes, e.run,        *e.results, WindowMessages(), *searchWindow,
                 {}};
             content.AttachTo(s.sinks);
+            folder.AttachTo(s.sinks, *frame->Client());
+            container.AttachTo(s.sinks);
             return s;
         });
         ClientWindow* client = frame->Client();
@@ -164,6 +175,16 @@ int RunProgram(int argc, char* argv[]) {
         BatchMakerDialogServices batchServices = ProgramBatchMakerServices();
         UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
         RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
+        RegisterFolderCommands(engine.commands, *client, folder);
+        RegisterContainerCommands(engine.commands, *client, container);
+        // The memory overview finds the swap file through the path kept in the profile.
+        const ScopeExit swapperStore =
+            InstallSeam(SetSwapperPathStore,
+                        SwapperPathStore{[] { return ProgramSettings().QuerySwapperDatDir(); },
+                                         [](const std::string& path) {
+                                             ProgramSettings().WriteSwapperDatDir(path);
+                                         }});
+        RegisterMemoryCommands(engine.commands, *client);
 
         frame->resize(pos.cx, pos.cy);
         frame->show();

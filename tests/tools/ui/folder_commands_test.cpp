@@ -1,0 +1,115 @@
+// The results folder from the main window: the fill button's thread over the result list, the
+// "WPS Folder" box deciding whether a search takes the folder along, and dialog 129 from the
+// Config menu.
+#include "gui/control_lookup.h"
+#include "gui/support/dialog_driver.h"
+#include "shell/ui/main_frame.h"
+#include "system/message_service.h"
+#include "tools/folder_objects.h"
+#include "tools/support/folder_tree.h"
+#include "tools/ui/folder_commands.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qob;
+
+class FolderCommandsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing::FolderTree> tree;
+    RecordingMessageService messages;
+    std::unique_ptr<MainWindowEngine> engine;
+    std::unique_ptr<ResultList> results;
+    std::unique_ptr<WindowFolder> folder;
+    std::unique_ptr<MainFrame> frame;
+    std::vector<std::string> opened;
+    ClientWindow* client = nullptr;
+
+private slots:
+    void init() {
+        messages.Clear();
+        opened.clear();
+        tree = std::make_unique<testing::FolderTree>();
+        tree->Dir("desk");
+        tree->Write("data/A.TXT", "alpha");
+        engine = std::make_unique<MainWindowEngine>();
+        results = std::make_unique<ResultList>(engine->run.Stops, messages);
+        engine->results = results.get();
+        engine->messages = &messages;
+        engine->presentDrives = [] { return std::string("C"); };
+        folder = std::make_unique<WindowFolder>(
+            [this](const std::string& dir) { opened.push_back(dir); });
+        frame = std::make_unique<MainFrame>(*engine);
+        client = frame->Client();
+        RegisterFolderCommands(engine->commands, *client, *folder, WpsDialogSources{});
+        WpsFolderSettings& settings = engine->records->wpsFolderSettings;
+        settings.folderPath = testing::FolderTree::Dos("desk");
+        settings.folderBehaviour = kEmptyOldFolder;
+        settings.objectBehaviour = kShadowObjects;
+        frame->show();
+    }
+    void cleanup() {
+        folder->Fill().Join();
+        frame.reset();
+        folder.reset();
+        results.reset();
+        engine.reset();
+        tree.reset();
+    }
+
+    void theFillButtonFillsTheFolderOnItsThread() {
+        results->AddReportLine("Runtime Start: Date: 01.02.2026 Time:  10:00:00:00 ");
+        results->AddResultLine(testing::FolderTree::Dos("data/A.TXT"));
+        client->Command(ids::kFolder);
+        QTRY_COMPARE(messages.Texts(),
+                     std::vector<std::string>{"Search results folder successfully created."});
+        folder->Fill().Join();
+        const WpsFolderSettings& settings = engine->records->wpsFolderSettings;
+        QCOMPARE(settings.filling.load(), 0);
+        QCOMPARE(settings.stopFilling.load(), 0);
+        const std::string in = std::string("desk/") + kReusedFolderTitle;
+        QVERIFY(tree->IsLink(in + "/A.TXT"));
+        QCOMPARE(opened, std::vector<std::string>{tree->Path(in)});
+        // The buttons are back once the thread has told the window.
+        QTRY_VERIFY(FindControl<QPushButton>(client, ids::kFolder)->isEnabled());
+        QVERIFY(FindControl(client, ids::kStopButton)->isEnabled());
+        QVERIFY(!FindControl(client, ids::kSearchButton)->isEnabled()); // no drive chosen
+
+        // After Cancel in the dialog there is no folder to fill.
+        engine->records->wpsFolderSettings.folderPath.clear();
+        messages.Clear();
+        client->Command(ids::kFolder);
+        QTRY_COMPARE(messages.Texts(),
+                     std::vector<std::string>{"I can't open the search results folder."});
+    }
+
+    void theBoxDecidesWhetherASearchTakesTheFolder() {
+        SearchSinks sinks;
+        folder->AttachTo(sinks, *client);
+        QVERIFY(sinks.reported.empty() && sinks.stages.empty());
+        FindControl<QCheckBox>(client, ids::kFolder)->click();
+        QVERIFY(client->desktopFolder);
+        folder->AttachTo(sinks, *client);
+        QCOMPARE(sinks.reported.size(), size_t{1});
+        QCOMPARE(sinks.stages.size(), size_t{1});
+    }
+
+    void theConfigMenuOpensDialog129() {
+        QCOMPARE(engine->commands.DialogOfCommand(ids::kWpsConfigCommand), ids::kWpsDialog);
+        bool seen = false;
+        test::WhenOpen<WpsFolderDialog> cancel([&seen](WpsFolderDialog* dialog) {
+            seen = true;
+            FindControl<QPushButton>(dialog, WpsFolderDialog::kCancel)->click();
+        });
+        client->Command(ids::kWpsConfigCommand);
+        QVERIFY(seen);
+        QVERIFY(engine->records->wpsFolderSettings.folderPath.empty());
+    }
+};
+
+QTEST_MAIN(FolderCommandsTest)
+#include "folder_commands_test.moc"
