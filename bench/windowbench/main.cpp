@@ -6,6 +6,8 @@
 // time to scroll to the end of the list and back. Runs on Qt's offscreen platform unless
 // QT_QPA_PLATFORM says otherwise. Exit code 1 when a stall exceeds the limit or the end of the
 // list was not reached. The list draws file icons ("Show icons" on) unless --no-icons is given.
+// Then the same for the container view (container_bench.cpp): as many records as lines.
+#include "container_bench.h"
 #include "gui/control_lookup.h"
 #include "gui/qt_message_service.h"
 #include "gui/result_list_model.h"
@@ -219,15 +221,19 @@ int main(int argc, char* argv[]) {
     });
     run.Running = false;
 
+    // The container view gets as many records as the list had lines.
+    const ContainerBenchResult container = RunContainerBench(frame, options.lines);
+
     std::printf("window benchmark: %d result lines from a worker into the main window, icons %s\n",
                 listed, view->ShowIcons() ? "on" : "off");
     Print("a million, flat out", bulk);
     Print("then one by one", trickle);
     Print("next search clears them", next);
-    const double longest = std::max({bulk.maxGapMs, trickle.maxGapMs, next.maxGapMs});
+    const double longest =
+        std::max({bulk.maxGapMs, trickle.maxGapMs, next.maxGapMs, container.longestStallMs});
     std::printf("scroll to the end (Ctrl+End) %.1f ms%s, back to the top %.1f ms\n", scrollMs,
                 atEnd ? "" : " (the end was NOT reached)", topMs);
-    const bool met = longest <= kStallLimitMs && atEnd;
+    const bool met = longest <= kStallLimitMs && atEnd && container.reachedEnd;
     std::printf("longest stall %.1f ms, limit %.0f ms: %s\n", longest, kStallLimitMs,
                 met ? "target met" : "target NOT met");
     SetMessageResponder({});

@@ -62,11 +62,21 @@ bool ContainerFeed::Pending() const {
     return cleared_ || !pending_.empty();
 }
 
+ContainerRecordStore::ContainerRecordStore() : parts_(kParts) {}
+
+ContainerRecordStore::Index& ContainerRecordStore::PartOf(std::string_view path) {
+    return parts_[(PathHash{}(path) >> (8 * sizeof(std::size_t) - 8)) % kParts];
+}
+
+const ContainerRecordStore::Index& ContainerRecordStore::PartOf(std::string_view path) const {
+    return parts_[(PathHash{}(path) >> (8 * sizeof(std::size_t) - 8)) % kParts];
+}
+
 void ContainerRecordStore::Append(std::vector<ContainerRecord>&& records) {
-    rows_.reserve(rows_.size() + records.size());
     for (ContainerRecord& record : records) {
         const std::uint64_t id = nextId_++;
-        auto [entry, made] = index_.try_emplace(std::move(record.path));
+        Index& part = PartOf(record.path);
+        auto [entry, made] = part.try_emplace(std::move(record.path));
         if (made) entry->second.firstId = id;
         ++entry->second.count;
         rows_.push_back({&entry->first, id, record.size, record.alloc, record.dates});
@@ -82,19 +92,22 @@ int ContainerRecordStore::RowOfId(std::uint64_t id) const {
 }
 
 int ContainerRecordStore::FindPath(std::string_view path) const {
-    auto entry = index_.find(path);
-    return entry == index_.end() ? -1 : RowOfId(entry->second.firstId);
+    const Index& part = PartOf(path);
+    auto entry = part.find(path);
+    return entry == part.end() ? -1 : RowOfId(entry->second.firstId);
 }
 
 int ContainerRecordStore::RecordsOf(std::string_view path) const {
-    auto entry = index_.find(path);
-    return entry == index_.end() ? 0 : static_cast<int>(entry->second.count);
+    const Index& part = PartOf(path);
+    auto entry = part.find(path);
+    return entry == part.end() ? 0 : static_cast<int>(entry->second.count);
 }
 
 std::vector<int> ContainerRecordStore::RemovePath(std::string_view path) {
     std::vector<int> removed;
-    auto entry = index_.find(path);
-    if (entry == index_.end()) return removed;
+    Index& part = PartOf(path);
+    auto entry = part.find(path);
+    if (entry == part.end()) return removed;
     if (entry->second.count == 1) {
         if (const int row = RowOfId(entry->second.firstId); row >= 0) removed.push_back(row);
     } else {
@@ -104,13 +117,23 @@ std::vector<int> ContainerRecordStore::RemovePath(std::string_view path) {
     }
     for (const int row : removed)
         rows_.erase(rows_.begin() + row);
-    index_.erase(entry);
+    part.erase(entry);
     return removed;
 }
 
 void ContainerRecordStore::Clear() {
-    rows_.clear();
-    index_.clear();
+    // The rows hold nothing of their own; the index's names are many small blocks.
+    std::deque<Row>().swap(rows_);
+    for (Index& part : parts_)
+        if (!part.empty()) released_.push_back(std::move(part));
+    parts_.assign(kParts, Index());
+}
+
+bool ContainerRecordStore::ReleaseSome() {
+    // A few parts at a time: each holds about one 256th of what was there.
+    for (int k = 0; k < 2 && !released_.empty(); ++k)
+        released_.pop_back();
+    return !released_.empty();
 }
 
 } // namespace qob

@@ -63,7 +63,9 @@ private:
     std::deque<ContainerRecord> pending_;
 };
 
-// The records as the view shows them (its thread only).
+// The records as the view shows them (its thread only). Nothing here takes long with a million
+// records: the index is split in parts that grow (and rehash) one at a time, the rows never move
+// as they grow, and the names an emptying lets go of are freed a piece at a time (ReleaseSome).
 class ContainerRecordStore {
 public:
     struct Row {
@@ -73,6 +75,8 @@ public:
         std::uint64_t alloc;
         platform::FileDates dates;
     };
+
+    ContainerRecordStore();
 
     int Count() const { return static_cast<int>(rows_.size()); }
     const Row& At(int row) const { return rows_[static_cast<std::size_t>(row)]; }
@@ -84,7 +88,10 @@ public:
     int RecordsOf(std::string_view path) const;
     // Removes every record of exactly this path; the rows they had, highest first.
     std::vector<int> RemovePath(std::string_view path);
+    // Empties the store at once; the memory goes with ReleaseSome.
     void Clear();
+    // Frees a piece of what emptying let go of; false when nothing is left to free.
+    bool ReleaseSome();
 
 private:
     struct PathHash {
@@ -97,11 +104,17 @@ private:
         std::uint64_t firstId = 0;
         std::uint32_t count = 0;
     };
+    using Index = std::unordered_map<std::string, PathEntry, PathHash, std::equal_to<>>;
+    static constexpr std::size_t kParts = 256;
+
+    Index& PartOf(std::string_view path);
+    const Index& PartOf(std::string_view path) const;
     int RowOfId(std::uint64_t id) const;
 
-    std::vector<Row> rows_;
-    std::unordered_map<std::string, PathEntry, PathHash, std::equal_to<>> index_;
+    std::deque<Row> rows_;
+    std::vector<Index> parts_;
     std::uint64_t nextId_ = 0;
+    std::vector<Index> released_; // emptied parts still to be freed
 };
 
 } // namespace qob

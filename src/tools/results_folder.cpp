@@ -6,11 +6,17 @@
 #include "system/text_utils.h"
 #include "tools/folder_objects.h"
 
+#include <chrono>
+
 namespace qob {
 namespace {
 
 constexpr std::string_view kRuntimeStart = "Runtime Start: ";
 constexpr std::size_t kFillThreadStack = 81920;
+// The writer is woken for this many objects, and looks for fewer after this long.
+constexpr std::size_t kWakeAt = 4096;
+constexpr std::chrono::milliseconds kWriterNap{20};
+constexpr std::chrono::milliseconds kHoldBack{500};
 
 bool KnownBehaviours(const FolderRequest& request) {
     const bool folder = request.folderBehaviour == kCreateNewFolder ||
@@ -68,7 +74,7 @@ ResultsFolder::ResultsFolder(Opener open) : open_(std::move(open)) {}
 ResultsFolder::~ResultsFolder() {
     {
         std::lock_guard lock(mutex_);
-        queue_.clear();
+        queue_.Clear();
     }
     Finish();
 }
@@ -95,7 +101,9 @@ bool ResultsFolder::Prepare(const FolderRequest& request, std::string_view runti
         title_ = FolderTitle(request.folderBehaviour, runtimeStart);
         hostPath_ = folder_->HostPath();
         handle_ = nextHandle_++;
-        queue_.clear();
+        queue_.Clear();
+        writing_.Clear();
+        held_.Clear();
         ending_ = false;
     }
     if (writer_.Start([this] { Write(); }, kFillThreadStack) != platform::NO_ERROR) {
@@ -108,27 +116,27 @@ bool ResultsFolder::Prepare(const FolderRequest& request, std::string_view runti
 }
 
 void ResultsFolder::Add(std::string_view dosPath) {
-    if (!Prepared()) return;
-    bool first = false;
-    {
-        std::lock_guard lock(mutex_);
-        if (!Prepared()) return;
-        queue_.push_back({std::string(dosPath), false});
-        first = queue_.size() == 1;
-    }
-    if (first) wake_.notify_one();
+    Enqueue('D', dosPath);
 }
 
 void ResultsFolder::AddHostPath(std::string_view hostPath) {
+    Enqueue('H', hostPath);
+}
+
+void ResultsFolder::Enqueue(char kind, std::string_view path) {
     if (!Prepared()) return;
-    bool first = false;
+    std::size_t queued = 0;
     {
         std::lock_guard lock(mutex_);
         if (!Prepared()) return;
-        queue_.push_back({std::string(hostPath), true});
-        first = queue_.size() == 1;
+        queue_.text.push_back(kind);
+        queue_.text.append(path);
+        queue_.ends.push_back(queue_.text.size());
+        queued = queue_.ends.size();
     }
-    if (first) wake_.notify_one();
+    // The writer takes the objects in batches: it is woken for a full one, and takes what
+    // there is now and then anyway.
+    if (queued == kWakeAt) wake_.notify_one();
 }
 
 void ResultsFolder::Finish() {
@@ -149,36 +157,69 @@ void ResultsFolder::EndRun() {
 }
 
 void ResultsFolder::Write() {
-    std::vector<Item> batch;
+    using Clock = std::chrono::steady_clock;
+    // Links made while the walk reads the same disk slow it down: for a moment the objects are
+    // only gathered (here, so that the walk's own queue stays small), then written. A short
+    // run has all of its objects written at its end; a long one from then on.
+    const Clock::time_point writeFrom = Clock::now() + kHoldBack;
+    Queue& work = writing_;
+    Queue& held = held_;
+    bool stopped = false;
+    auto putAll = [&](const Queue& queue) {
+        std::size_t start = 0;
+        for (const std::size_t end : queue.ends) {
+            if (!stopped) stopped = stopped_ && stopped_();
+            // After a stop the rest is dropped.
+            if (!stopped) Put(std::string_view(queue.text).substr(start, end - start));
+            start = end;
+        }
+    };
     for (;;) {
+        bool holding = false;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return !queue_.empty() || ending_; });
-            if (queue_.empty()) return;
-            batch.swap(queue_);
+            const auto ready = [this] { return queue_.ends.size() >= kWakeAt || ending_; };
+            const Clock::time_point now = Clock::now();
+            wake_.wait_until(
+                lock, now < writeFrom ? std::min(writeFrom, now + kWriterNap) : now + kWriterNap,
+                ready);
+            holding = !ending_ && Clock::now() < writeFrom;
+            if (queue_.ends.empty() && (holding || held.ends.empty())) {
+                if (ending_) return;
+                continue;
+            }
+            std::swap(work, queue_);
         }
-        for (const Item& item : batch) {
-            if (stopped_ && stopped_()) break;
-            Put(item);
+        if (holding) {
+            const std::size_t offset = held.text.size();
+            held.text += work.text;
+            for (const std::size_t end : work.ends)
+                held.ends.push_back(offset + end);
+        } else {
+            putAll(held);
+            held.Clear();
+            putAll(work);
         }
-        batch.clear();
+        work.Clear();
     }
 }
 
-void ResultsFolder::Put(const Item& item) {
-    std::string host;
-    if (item.host) {
-        host = item.path;
+void ResultsFolder::Put(std::string_view entry) {
+    const bool host = entry.front() == 'H';
+    entry.remove_prefix(1);
+    std::string hostPath;
+    if (host) {
+        hostPath = entry;
     } else {
         // The listed names keep the file system's spelling: no look-up is needed.
-        std::optional<std::string> mapped = platform::DosToHostPath(item.path);
+        std::optional<std::string> mapped = platform::DosToHostPath(entry);
         if (!mapped) return;
-        host = std::move(*mapped);
+        hostPath = std::move(*mapped);
     }
     // Nothing in the folder goes into it again (a folder on a searched drive would feed on
     // itself, and a copy of a file onto itself would empty it).
-    if (folder_->Contains(host)) return;
-    const bool made = copies_ ? folder_->AddCopy(host, stopped_) : folder_->AddShadow(host);
+    if (folder_->Contains(hostPath)) return;
+    const bool made = copies_ ? folder_->AddCopy(hostPath, stopped_) : folder_->AddShadow(hostPath);
     if (made) ++made_;
 }
 

@@ -96,19 +96,29 @@ public:
     std::uint64_t ObjectsMade() const { return made_.load(); }
 
 private:
-    struct Item {
-        std::string path;
-        bool host = false;
+    // Queued paths, one after the other in one text (no allocation per object, and nothing
+    // freed on another thread than the one that allocated it): each starts with 'D' for a DOS
+    // path or 'H' for a host path and ends at its entry of ends.
+    struct Queue {
+        std::string text;
+        std::vector<std::size_t> ends;
+        void Clear() {
+            text.clear();
+            ends.clear();
+        }
     };
+    void Enqueue(char kind, std::string_view path);
     // Ends the run going (under runMutex_): its writer has put or dropped every object.
     void EndRun();
     void Write();
-    void Put(const Item& item);
+    void Put(std::string_view entry);
 
     Opener open_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<Item> queue_;
+    Queue queue_;
+    Queue writing_; // the writer's batch (kept with its room from run to run)
+    Queue held_;    // what the writer has gathered before it writes
     bool ending_ = false;
     std::atomic<bool> prepared_{false};
     std::unique_ptr<FolderDirectory> folder_;

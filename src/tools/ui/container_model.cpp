@@ -15,8 +15,8 @@ namespace {
 
 // One piece at most, and no more pieces in a row than fit this time: the window answers the
 // user between them.
-constexpr std::size_t kPieceRecords = 20000;
-constexpr qint64 kPieceBudgetMs = 12;
+constexpr std::size_t kPieceRecords = 2000;
+constexpr qint64 kPieceBudgetMs = 10;
 
 const char* const kTitles[ContainerModel::kColumns] = {"Name",     "Last Write", "Last Access",
                                                        "Creation", "Size",       "Allocated"};
@@ -131,10 +131,13 @@ void ContainerModel::timerEvent(QTimerEvent* event) {
     if (event->timerId() != timer_.timerId()) return QAbstractTableModel::timerEvent(event);
     QElapsedTimer clock;
     clock.start();
+    bool releasing = store_.ReleaseSome();
     while (clock.elapsed() < kPieceBudgetMs && TakePiece(kPieceRecords)) {
     }
+    while (releasing && clock.elapsed() < kPieceBudgetMs)
+        releasing = store_.ReleaseSome();
     // More waiting: the next piece as soon as the window has had its turn.
-    timer_.start(feed_.Pending() ? 0 : kBatchMs, this);
+    timer_.start(feed_.Pending() || releasing ? 0 : kBatchMs, this);
 }
 
 QIcon ContainerModel::IconOf(const std::string& path) const {

@@ -4,13 +4,13 @@
 #include "search/result_list.h"
 #include "system/message_service.h"
 #include "tools/container_records.h"
+#include "tools/ui/container_grid_view.h"
 #include "tools/ui/container_model.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QListView>
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -27,6 +27,22 @@ constexpr ControlLayout kControls[] = {
 };
 
 constexpr DialogLayout kLayout{122, "QOB V7.5a Search results container view", 320, 200, kControls};
+
+// The icon view: a large icon above its name.
+class IconDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Top;
+        option->decorationAlignment = Qt::AlignHCenter | Qt::AlignTop;
+        option->displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+        option->features |= QStyleOptionViewItem::WrapText;
+        option->decorationSize = QSize(32, 32);
+    }
+};
 
 // The text view shows the names alone.
 class TextOnlyDelegate : public QStyledItemDelegate {
@@ -54,8 +70,9 @@ constexpr ViewItem kViews[] = {{ContainerControl::kIconView, "ICON"},
 } // namespace
 
 ContainerControl::ContainerControl(QWidget* parent)
-    : QStackedWidget(parent), list_(new QListView(this)), details_(new QTableView(this)),
-      plainDelegate_(new QStyledItemDelegate(this)), textDelegate_(new TextOnlyDelegate(this)) {
+    : QStackedWidget(parent), list_(new ContainerGridView(this)), details_(new QTableView(this)),
+      plainDelegate_(new QStyledItemDelegate(this)), iconDelegate_(new IconDelegate(this)),
+      textDelegate_(new TextOnlyDelegate(this)) {
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(details_)}) {
         view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,10 +86,6 @@ ContainerControl::ContainerControl(QWidget* parent)
                 [this](const QModelIndex& index) { emit RecordEntered(index.row()); });
         addWidget(view);
     }
-    // Every record has the same size: the views never measure them one by one.
-    list_->setUniformItemSizes(true);
-    list_->setLayoutMode(QListView::Batched);
-    list_->setBatchSize(5000);
     details_->setSelectionBehavior(QAbstractItemView::SelectRows);
     details_->setShowGrid(true);
     details_->setWordWrap(false);
@@ -119,29 +132,21 @@ void ContainerControl::SetView(int command) {
         details_->viewport()->update();
         return;
     }
+    const int character = list_->fontMetrics().averageCharWidth();
+    const int line = list_->fontMetrics().height();
     if (command == kIconView) {
-        list_->setViewMode(QListView::IconMode);
-        list_->setMovement(QListView::Static);
-        list_->setResizeMode(QListView::Adjust);
-        list_->setWrapping(true);
-        list_->setFlow(QListView::LeftToRight);
         list_->setIconSize(QSize(32, 32));
-        const int character = list_->fontMetrics().averageCharWidth();
-        list_->setGridSize(QSize(24 * character, 32 + 3 * list_->fontMetrics().height()));
-        list_->setWordWrap(true);
-        list_->setItemDelegate(plainDelegate_);
-    } else {
-        list_->setViewMode(QListView::ListMode);
-        list_->setMovement(QListView::Static);
-        list_->setGridSize(QSize());
-        list_->setWordWrap(false);
-        list_->setFlow(QListView::TopToBottom);
+        list_->setItemDelegate(iconDelegate_);
+        list_->SetFlow(ContainerGridView::Flow::Rows, QSize(24 * character, 40 + 3 * line));
+    } else if (command == kNameView) {
+        // One column of icons and names.
         list_->setIconSize(QSize(16, 16));
-        // The name view is one column of icons and names; the text view fills columns with
-        // names alone.
-        list_->setWrapping(command == kTextView);
-        list_->setResizeMode(command == kTextView ? QListView::Adjust : QListView::Fixed);
-        list_->setItemDelegate(command == kTextView ? textDelegate_ : plainDelegate_);
+        list_->setItemDelegate(plainDelegate_);
+        list_->SetFlow(ContainerGridView::Flow::Column, QSize(0, std::max(line, 16) + 4));
+    } else {
+        // Columns of names alone, filling the height.
+        list_->setItemDelegate(textDelegate_);
+        list_->SetFlow(ContainerGridView::Flow::Columns, QSize(40 * character, line + 4));
     }
     setCurrentWidget(list_);
     if (list_->currentIndex().isValid()) list_->scrollTo(list_->currentIndex());

@@ -15,13 +15,13 @@
 
 class QAbstractItemView;
 class QItemSelectionModel;
-class QListView;
 class QStyledItemDelegate;
 class QTableView;
 
 namespace qob {
 
 class ContainerFeed;
+class ContainerGridView;
 class ContainerModel;
 class MessageService;
 class ResultList;
@@ -31,8 +31,8 @@ inline constexpr char kContainerConnectionFailed[] =
     "you cancel a search.";
 inline constexpr char kStopSearchFirst[] = "Stop current search before you close this window.";
 
-// The container control: one model shown by a list view (icon, name and text views) and a
-// table with column titles (details view), which share one selection.
+// The container control: one model shown by a view of equal cells (icon, name and text views)
+// and a table with column titles (details view), which share one selection.
 class ContainerControl : public QStackedWidget {
     Q_OBJECT
 public:
@@ -48,7 +48,7 @@ public:
     void SetView(int command);
     int View() const { return view_; }
     QAbstractItemView* CurrentView() const;
-    QListView* List() const { return list_; }
+    ContainerGridView* List() const { return list_; }
     QTableView* Details() const { return details_; }
     QItemSelectionModel* Selection() const;
 
@@ -59,9 +59,10 @@ signals:
     void RecordEntered(int row);
 
 private:
-    QListView* list_;
+    ContainerGridView* list_;
     QTableView* details_;
     QStyledItemDelegate* plainDelegate_;
+    QStyledItemDelegate* iconDelegate_; // large icons above their names
     QStyledItemDelegate* textDelegate_; // the text view draws no icons
     int view_ = 0;
 };

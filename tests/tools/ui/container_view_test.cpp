@@ -8,11 +8,11 @@
 #include "shell/ui/main_frame.h"
 #include "system/message_service.h"
 #include "tools/ui/container_commands.h"
+#include "tools/ui/container_grid_view.h"
 #include "tools/ui/container_model.h"
 #include "tools/ui/container_view.h"
 
 #include <QHeaderView>
-#include <QListView>
 #include <QMenu>
 #include <QTableView>
 #include <QTimer>
@@ -82,7 +82,8 @@ private slots:
         QVERIFY(!view->isModal());
         ContainerControl* container = view->Container();
         QCOMPARE(container->View(), ContainerControl::kIconView);
-        QCOMPARE(container->List()->viewMode(), QListView::IconMode);
+        QCOMPARE(container->List()->CurrentFlow(), ContainerGridView::Flow::Rows);
+        QCOMPARE(container->List()->iconSize(), QSize(32, 32));
         // The same window comes back for the second command.
         QCOMPARE(Open(), view);
 
@@ -120,10 +121,9 @@ private slots:
         QCOMPARE(titles, (QStringList{"Name", "Last Write", "Last Access", "Creation", "Size",
                                       "Allocated"}));
         container->SetView(ContainerControl::kNameView);
-        QCOMPARE(container->List()->viewMode(), QListView::ListMode);
-        QVERIFY(!container->List()->isWrapping());
+        QCOMPARE(container->List()->CurrentFlow(), ContainerGridView::Flow::Column);
         container->SetView(ContainerControl::kTextView);
-        QVERIFY(container->List()->isWrapping());
+        QCOMPARE(container->List()->CurrentFlow(), ContainerGridView::Flow::Columns);
     }
 
     void recordsComeOnlyWhileItIsOpen() {
@@ -180,6 +180,20 @@ private slots:
         QCOMPARE(results->Selected(), 3);
         QTRY_VERIFY(client->listActionsEnabled);
         QCOMPARE(ContainerRow(), 2);
+        // A click on a record in each of the views does the same.
+        for (int command : {ContainerControl::kIconView, ContainerControl::kNameView,
+                            ContainerControl::kTextView, ContainerControl::kDetailView}) {
+            const int row = command == ContainerControl::kTextView ? 1 : 0;
+            view->Container()->SetView(command);
+            QAbstractItemView* shown = view->Container()->CurrentView();
+            const QRect cell = shown->visualRect(view->Model()->index(row, 0));
+            QVERIFY(shown->viewport()->rect().contains(cell.center()));
+            QCOMPARE(shown->indexAt(cell.center()).row(), row);
+            QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(ContainerRow(), row);
+            QTRY_COMPARE(results->Selected(), row + 1);
+            QTRY_VERIFY(client->listActionsEnabled);
+        }
         QVERIFY(messages.Texts().empty());
     }
 
@@ -205,6 +219,26 @@ private slots:
         QTRY_VERIFY(client->listActionsEnabled);
         QCOMPARE(ContainerRow(), 1);
         QVERIFY(messages.Texts().empty());
+    }
+
+    void keysMoveThroughTheCells() {
+        ContainerView* view = Open();
+        view->resize(600, 400);
+        for (int i = 0; i < 100; ++i)
+            host->Feed().Add({"C:\\F" + std::to_string(i), 0, 0, {}});
+        Flush();
+        ContainerGridView* grid = view->Container()->List();
+        grid->setFocus();
+        const int across = grid->viewport()->width() / grid->Cell().width();
+        QVERIFY(across > 1);
+        const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Home, 0},          {Qt::Key_Right, 1},
+                                                 {Qt::Key_Down, 1 + across}, {Qt::Key_Left, across},
+                                                 {Qt::Key_End, 99},          {Qt::Key_Down, 99}};
+        for (auto [key, row] : moves) {
+            QTest::keyClick(grid, key);
+            QCOMPARE(grid->currentIndex().row(), row);
+        }
+        QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
     }
 
     void removePathMatchesTheWholePath() {
