@@ -1,18 +1,120 @@
-# Helpers that turn the source folders into targets without listing every file.
+# Helpers that turn the source folders into targets without listing every file, and the include
+# roots that let each layer see its own headers and those of the layers below it, no others.
+#
+# The layers are listed in cmake/layers.txt. For each layer the build tree holds an include root
+# (include-roots/<n>) made of links to the headers of the allowed folders, laid out as in src/, so
+# that "search/walker.h" is spelt the same everywhere but resolves only where the layer may see it.
+# A library built from src/<folder> gets the root of that folder's layer; a new folder under src/
+# needs its name in cmake/layers.txt first.
+
+find_package(Threads REQUIRED)
+
+set(QOB_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
+
+# Reads cmake/layers.txt: QOB_LAYER_COUNT, and QOB_LAYER_<n> the folder names of layer n.
+function(qob_read_layers)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/layers.txt lines REGEX "^[^#]")
+  set(n 0)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
+    list(REMOVE_ITEM words qt "")
+    if(words)
+      set(QOB_LAYER_${n} ${words} PARENT_SCOPE)
+      math(EXPR n "${n} + 1")
+    endif()
+  endforeach()
+  set(QOB_LAYER_COUNT ${n} PARENT_SCOPE)
+endfunction()
+qob_read_layers()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+
+# qob_layer_of(FOLDER OUT): the layer number of a folder under src/ ("search", "shell/ui").
+function(qob_layer_of folder out)
+  math(EXPR last "${QOB_LAYER_COUNT} - 1")
+  foreach(n RANGE ${last})
+    foreach(word IN LISTS QOB_LAYER_${n})
+      if(word STREQUAL folder OR (word STREQUAL "*/ui" AND folder MATCHES "^[^/]+/ui$"))
+        set(${out} ${n} PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+  endforeach()
+  message(FATAL_ERROR "src/${folder} belongs to no layer: add it to cmake/layers.txt")
+endfunction()
+
+# qob_layer_root(FOLDER OUT): the include root a library of src/FOLDER compiles with.
+function(qob_layer_root folder out)
+  qob_layer_of(${folder} n)
+  set(${out} ${QOB_INCLUDE_ROOTS}/${n} PARENT_SCOPE)
+endfunction()
+
+# Lays out every include root: root n links the headers of each folder of layers 0 to n. Links of
+# headers that are gone are removed; new headers make the build configure again.
+function(qob_make_include_roots)
+  set(src ${CMAKE_SOURCE_DIR}/src)
+  set(folders "")
+  math(EXPR last "${QOB_LAYER_COUNT} - 1")
+  foreach(n RANGE ${last})
+    foreach(word IN LISTS QOB_LAYER_${n})
+      if(word STREQUAL "*/ui")
+        file(GLOB uis LIST_DIRECTORIES true CONFIGURE_DEPENDS ${src}/*/ui)
+        foreach(ui IN LISTS uis)
+          if(IS_DIRECTORY ${ui})
+            file(RELATIVE_PATH rel ${src} ${ui})
+            list(APPEND folders "${n}:${rel}")
+          endif()
+        endforeach()
+      elseif(IS_DIRECTORY ${src}/${word})
+        list(APPEND folders "${n}:${word}")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(root RANGE ${last})
+    set(wanted "")
+    foreach(entry IN LISTS folders)
+      string(REPLACE ":" ";" entry "${entry}")
+      list(GET entry 0 layer)
+      list(GET entry 1 folder)
+      if(layer GREATER root)
+        continue()
+      endif()
+      file(GLOB headers CONFIGURE_DEPENDS ${src}/${folder}/*.h ${src}/${folder}/*.hpp
+                                          ${src}/${folder}/*.inc)
+      foreach(header IN LISTS headers)
+        get_filename_component(name ${header} NAME)
+        set(link ${QOB_INCLUDE_ROOTS}/${root}/${folder}/${name})
+        list(APPEND wanted ${link})
+        if(NOT IS_SYMLINK ${link})
+          get_filename_component(dir ${link} DIRECTORY)
+          file(MAKE_DIRECTORY ${dir})
+          file(CREATE_LINK ${header} ${link} SYMBOLIC)
+        endif()
+      endforeach()
+    endforeach()
+    file(MAKE_DIRECTORY ${QOB_INCLUDE_ROOTS}/${root})
+    file(GLOB_RECURSE present LIST_DIRECTORIES false ${QOB_INCLUDE_ROOTS}/${root}/*)
+    foreach(link IN LISTS present)
+      if(NOT link IN_LIST wanted)
+        file(REMOVE ${link})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+qob_make_include_roots()
 
 # qob_engine_library(NAME DIR [DEPS...]): a static library of DIR/*.cpp (not DIR/ui), or an
 # interface library while the folder has no sources yet.
 function(qob_engine_library name dir)
+  string(REGEX REPLACE "^src/" "" folder ${dir})
+  qob_layer_root(${folder} root)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${ARGN} Threads::Threads)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${ARGN} Threads::Threads)
   endif()
 endfunction()
-
-find_package(Threads REQUIRED)

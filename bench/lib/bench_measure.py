@@ -12,8 +12,9 @@ GNU_TIME = "/usr/bin/time"
 
 
 class Run:
-    def __init__(self, seconds, peak_kb, returncode, timed_out, out_path, err_path):
+    def __init__(self, seconds, peak_kb, returncode, timed_out, out_path, err_path, cpu=0.0):
         self.seconds = seconds
+        self.cpu = cpu                  # user and system time of the command, in seconds
         self.peak_kb = peak_kb          # the largest resident set of the process, in KB
         self.returncode = returncode
         self.timed_out = timed_out
@@ -63,7 +64,8 @@ def run_once(argv, env, out_path, err_path, timeout):
     peak_kb = usage.ru_maxrss
     if use_time:
         peak_kb = _read_peak(mem_path, peak_kb)
-    return Run(seconds, peak_kb, proc.returncode, bool(timed_out), out_path, err_path)
+    cpu = usage.ru_utime + usage.ru_stime   # GNU time's and the command's it waited for
+    return Run(seconds, peak_kb, proc.returncode, bool(timed_out), out_path, err_path, cpu)
 
 
 def _read_peak(path, fallback):

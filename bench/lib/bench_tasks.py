@@ -8,8 +8,8 @@ QOB, RG, GREP, FIND = "QOB", "rg", "grep", "find"
 
 
 class Task:
-    def __init__(self, key, title, target, commands, readers, hit_check=None):
-        self.key = key            # "a" .. "e"
+    def __init__(self, key, title, target, commands, readers, hit_check=None, translation=None):
+        self.key = key            # "a" .. "i"
         self.title = title
         self.target = target      # most QOB / ripgrep wall-time ratio allowed
         self.commands = commands  # tool -> argv (without the core pinning)
@@ -17,6 +17,8 @@ class Task:
         # None, or (argv, reader, QOB reader): a command whose output gives the number of hits
         # per file, and the readers that turn its and QOB's output into {name: hits}.
         self.hit_check = hit_check
+        # For a pattern task: the QOB pattern and the regular expression ripgrep and grep get.
+        self.translation = translation
 
     def tools(self):
         return list(self.commands)
@@ -151,7 +153,7 @@ def make_tasks(root, qobsearch, rare, rare2, common, qob_extra=()):
               RG: ["rg", "-l", "-e", rare, "-e", rare2, root],
               GREP: grep + ["-l", "-e", rare, "-e", rare2, root]},
              readers(names)),
-        Task("d", "common, all hits, lines", 1.5,
+        Task("d", "common, all hits, lines", 1.0,
              {QOB: base + ["--string", common, "--case", "--all"] + quiet + extra,
               RG: ["rg", "-n", "-F", common, root],
               GREP: grep + ["-n", "-F", common, root]},
@@ -163,7 +165,52 @@ def make_tasks(root, qobsearch, rare, rare2, common, qob_extra=()):
               RG: ["rg", "--files", root],
               FIND: ["find", root, "-type", "f"]},
              {QOB: qob, RG: names, FIND: names}),
-    ]
+    ] + pattern_tasks(root, base, extra, quiet, rare, common)
+
+
+# The pattern tasks. Each QOB pattern (default meta characters) with the regular expression that
+# matches the same: "!" any byte but a letter or digit, "@" a letter, "{m,n}X" m to n of X,
+# "[x-y]" a range. ripgrep gets it with (?-u), so that classes are sets of bytes and -i folds
+# ASCII letters only, as QOB does; GNU grep runs with LC_ALL=C.
+PATTERN_TASKS = [
+    # key, title, target, QOB pattern, regular expression, case-sensitive, all hits
+    ("f", "rare + class + repeat", 1.0, "{rare}!{{2,5}}@", "{rare}[^A-Za-z0-9][A-Za-z]{{2,5}}",
+     True, False),
+    ("g", "classes and ranges only", 1.2, "[JX]@[l-z][p-r]", "[JX][A-Za-z][l-z][p-r]", True, False),
+    ("h", "(f) case-insensitive", 1.0, "{rare}!{{2,5}}@", "{rare}[^A-Za-z0-9][A-Za-z]{{2,5}}",
+     False, False),
+    ("i", "common as pattern, all, lines", 1.0, "{common_head}@{common_tail}",
+     "{common_head}[A-Za-z]{common_tail}", True, True),
+]
+
+
+def pattern_tasks(root, base, extra, quiet, rare, common):
+    names = name_list_reader(root)
+    hits = hit_line_reader(root)
+    qob = qob_reader("C")
+    # The common word with one letter in its middle as a class ("zeph@r").
+    words = {"rare": rare, "common_head": common[:4], "common_tail": common[5:]}
+    tasks = []
+    for key, title, target, pattern, regex, case, all_hits in PATTERN_TASKS:
+        pattern = pattern.format(**words)
+        regex = regex.format(**words)
+        qob_args = base + ["--string", pattern, "--regex"] + (["--case"] if case else [])
+        qob_args += (["--all"] if all_hits else []) + quiet + extra
+        rg_flags = ["-n"] if all_hits else ["-l"]
+        rg_flags += [] if case else ["-i"]
+        grep_flags = (["-n"] if all_hits else ["-l"]) + ([] if case else ["-i"])
+        reader = hits if all_hits else names
+        hit_check = None
+        if all_hits:
+            hit_check = (["rg", "--count-matches"] + ([] if case else ["-i"]) +
+                         ["(?-u)" + regex, root], match_count_reader(root), qob_hit_reader("C"))
+        tasks.append(Task(key, title, target,
+                          {QOB: qob_args,
+                           RG: ["rg"] + rg_flags + ["(?-u)" + regex, root],
+                           GREP: ["grep", "-r", "-E"] + grep_flags + [regex, root]},
+                          {QOB: qob, RG: reader, GREP: reader}, hit_check=hit_check,
+                          translation=(pattern, regex)))
+    return tasks
 
 
 def tool_env(tool):

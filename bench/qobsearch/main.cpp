@@ -5,6 +5,7 @@
 // own instead (launch_options.cpp: a program start). The options come from the table of
 // options.h, filled by the *_options.cpp files.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     platform::KeptFile::Prepare();
     qobsearch::Cli cli;
     SearchSetup& setup = cli.setup;
-    setup.inputs.Pattern = "*";
+    // Assigned by character: a string literal here trips a false -Wrestrict alarm of GCC 12.
+    setup.inputs.Pattern.assign(1, '*');
     platform::ClearDrives();
     const int code =
         qobsearch::ReadCommandLine(cli, std::vector<std::string>(argv + 1, argv + argc));
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     } else {
         ContentSearchSinks content;
         content.AttachTo(setup.sinks);
+        for (const auto& attach : cli.attach)
+            attach(setup.sinks);
         if (CheckSearchInputs(setup.inputs, setup.patterns, cli.messages)) return 1;
         const int stringCount = ComputeStringCount(setup.spec);
         if (AnyReplaceOn(setup.spec, stringCount) &&
@@ -46,16 +50,24 @@ int main(int argc, char** argv) {
     }
     if (cli.printList) {
         // The lines go out in large writes.
-        static char buffer[1 << 20];
-        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-        setup.results.VisitLines(0, setup.results.Count(), [](int, const std::string& line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
+        std::string out;
+        out.reserve(1 << 20);
+        setup.results.VisitLines(0, setup.results.Count(), [&out](int, const std::string& line) {
+            out += line;
+            out += '\n';
+            if (out.size() >= (1 << 20)) {
+                std::fwrite(out.data(), 1, out.size(), stdout);
+                out.clear();
+            }
             return true;
         });
+        std::fwrite(out.data(), 1, out.size(), stdout);
         std::fflush(stdout);
     }
     for (const auto& step : cli.afterList)
         if (const int code = step(cli); code != 0) return code;
-    return 0;
+    std::fflush(stdout);
+    // Nothing is left to do: the system takes the memory back at once, without the result
+    // list's lines being freed one by one (a run that lists every hit holds a great many).
+    std::_Exit(std::ferror(stdout) ? 1 : 0);
 }

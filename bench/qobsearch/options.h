@@ -46,6 +46,8 @@ struct Cli {
     // Run in order once the list is filled and printed; the first code other than 0 ends the
     // run with it.
     std::vector<std::function<int(Cli&)>> afterList;
+    // Sinks the features attach to a search's run.
+    std::vector<std::function<void(qob::SearchSinks&)>> attach;
 };
 
 // The values that follow an option on the command line.

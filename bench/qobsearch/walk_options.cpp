@@ -7,6 +7,8 @@
 #include "options.h"
 #include "platform/current_directory.h"
 #include "platform/drive_table.h"
+#include "search/criteria_checks.h"
+#include "system/national_dates.h"
 #include "system/text_utils.h"
 
 namespace qobsearch {
@@ -22,15 +24,11 @@ bool ParseDate(const std::string& text, uint16_t& packed) {
     unsigned year = 0, month = 0, day = 0;
     char tail = 0;
     if (std::sscanf(text.c_str(), "%4u-%2u-%2u%c", &year, &month, &day, &tail) != 3) return false;
-    if (year < 1980 || year > 2107 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-    packed = static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+    // Only a day that exists and that the packed date can hold, as the date dialog takes.
+    const std::optional<uint16_t> date = PackFileDate(year, month, day);
+    if (!date) return false;
+    packed = *date;
     return true;
-}
-
-bool ParseNumber(const std::string& text, long long low, long long high, long long& value) {
-    char* end = nullptr;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && *end == 0 && value >= low && value <= high;
 }
 
 const UsageLines
@@ -100,11 +98,11 @@ const Option envOption({"--env"}, [](Cli& cli, const std::string&, OptionValues&
 const Option sizeOption({"--size"}, [](Cli& cli, const std::string&, OptionValues& values) {
     ExtSearchOptions& ext = cli.setup.ext;
     std::string op, v;
-    long long n = 0;
-    if (!values.Next(op) || !values.Next(v) || !ParseNumber(v, 0, 999999999, n))
+    std::optional<int32_t> n;
+    if (!values.Next(op) || !values.Next(v) || !(n = SizeTextValue(v)))
         return std::string("--size =|>|< N");
     ext.SizeCheck = 1;
-    ext.SizeValue = static_cast<int32_t>(n);
+    ext.SizeValue = *n;
     ext.SizeText = v;
     if (op == "=")
         ext.SizeOperator = kSizeEqual;

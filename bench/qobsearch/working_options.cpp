@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "options.h"
+#include "search/criteria_checks.h"
 
 namespace qobsearch {
 
@@ -24,9 +25,10 @@ const UsageLines
 
 const Option threadsOption({"--threads"}, [](Cli& cli, const std::string&, OptionValues& values) {
     std::string v;
-    long long n = 0;
-    if (!values.Next(v) || !ParseNumber(v, 1, 4095, n)) return std::string("--threads 1..4095");
-    cli.setup.working.ThreadsLimit = static_cast<int32_t>(n);
+    if (!values.Next(v)) return std::string("--threads 1..4095");
+    const ThreadsCheck threads = CheckThreadsLimit(v);
+    if (threads.fault != ThreadsFault::None) return std::string("--threads 1..4095");
+    cli.setup.working.ThreadsLimit = threads.value;
     return std::string();
 });
 
@@ -41,10 +43,10 @@ const Option scheduleOption({"--schedule"}, [](Cli& cli, const std::string&, Opt
 const Option sizeLimitOption({"--file-size-limit"},
                              [](Cli& cli, const std::string&, OptionValues& values) {
                                  std::string v;
-                                 long long n = 0;
-                                 if (!values.Next(v) || !ParseNumber(v, 0, INT32_MAX, n))
+                                 std::optional<int32_t> n;
+                                 if (!values.Next(v) || !(n = FileSizeLimitValue(v)))
                                      return std::string("--file-size-limit N");
-                                 cli.setup.working.FileSizeLimit = static_cast<int32_t>(n);
+                                 cli.setup.working.FileSizeLimit = *n;
                                  return std::string();
                              });
 
@@ -86,9 +88,8 @@ const Option metaOption({"--meta"}, [](Cli& cli, const std::string&, OptionValue
                       &m.EndOfLine, &m.StartBracket, &m.EndBracket, &m.StartRepeat, &m.EndRepeat};
     for (size_t i = 0; i < 15; ++i)
         *fields[i] = v[i];
-    for (size_t i = 0; i < 15; ++i)
-        if (v.find(v[i], i + 1) != std::string::npos)
-            return std::string("--meta: a character may have only one meaning");
+    if (!MetaCharsUnequivocal(m))
+        return std::string("--meta: a character may have only one meaning");
     return std::string();
 });
 

@@ -3,10 +3,12 @@
 // add them, then lines trickling in one by one below the million, then the next search clearing
 // the full list and adding its first lines. A 1 ms timer on the main thread records the gaps
 // between its ticks: the longest gap is the longest time the window could not react. Then the
-// time to scroll to the end of the list and back. Runs on Qt's offscreen platform unless
+// time to scroll to the end of the list and back. Last, a result list of --print lines printed
+// from the window (the print button, the printer dialog, the list-printing thread) into the PDF
+// file queue while the user pages through the list. Runs on Qt's offscreen platform unless
 // QT_QPA_PLATFORM says otherwise. Exit code 1 when a stall exceeds the limit or the end of the
 // list was not reached. The list draws file icons ("Show icons" on) unless --no-icons is given.
-// Then the same for the container view (container_bench.cpp): as many records as lines.
+// Last, the container view (container_bench.cpp) gets as many records as the list had lines.
 #include "container_bench.h"
 #include "gui/control_lookup.h"
 #include "gui/qt_message_service.h"
@@ -15,12 +17,16 @@
 #include "search/result_list.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/main_search_window.h"
+#include "tools/ui/print_commands.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +49,7 @@ constexpr double kStallLimitMs = 50.0;
 struct Options {
     int lines = 1000000;
     int trickle = 2000; // lines added one by one after the million, 0.5 ms apart
+    int print = 100000; // lines of the printed result list, 0: no printing
     bool icons = true;  // "Show icons" on
 };
 
@@ -53,6 +60,8 @@ Options ParseOptions(int argc, char* argv[]) {
             o.lines = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--trickle") && i + 1 < argc)
             o.trickle = std::max(0, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--print") && i + 1 < argc)
+            o.print = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--no-icons"))
             o.icons = false;
     }
@@ -130,6 +139,66 @@ PhaseResult RunPhase(ResultList& results, ResultListModel& model,
     PhaseResult r;
     r.workerMs = static_cast<double>(workerEnd) / 1e6;
     r.shownMs = static_cast<double>(shownAt) / 1e6;
+    r.maxGapMs = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    r.p99GapMs = Percentile(gaps, 0.99);
+    r.ticks = gaps.size();
+    return r;
+}
+
+// The result list printed from the window into the PDF file queue: the printer dialog is
+// accepted as it opens, then the main thread's gaps are recorded until the printing thread has
+// ended, while a timer pages down the list every 20 ms as a user reading it would.
+PhaseResult RunPrintPhase(ClientWindow& client, ResultListView& view, const QString& pdf,
+                          bool& printed) {
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<PrinterSetupDialog*>(QApplication::activeModalWidget())) {
+            accept.stop();
+            FindControl<QPushButton>(dialog, PrinterSetupDialog::kOk)->click();
+        }
+    });
+    accept.start(1);
+    client.Command(1053);
+    accept.stop();
+
+    std::vector<double> gaps;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = clock.nsecsElapsed();
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        gaps.push_back(static_cast<double>(now - lastTick) / 1e6);
+        if (std::getenv("QOB_BENCH_TRACE") && gaps.back() > 10)
+            std::fprintf(stderr, "gap %.1f ms at %.0f ms while printing\n", gaps.back(), now / 1e6);
+        lastTick = now;
+    });
+    QTimer reader;
+    reader.setInterval(20);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QScrollBar* bar = view.verticalScrollBar();
+        bar->setValue(bar->value() + bar->pageStep());
+    });
+    qint64 endedAt = 0;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!client.Tools().Alive()) {
+            endedAt = clock.nsecsElapsed();
+            QApplication::exit(0);
+        }
+    });
+    heartbeat.start();
+    reader.start();
+    watch.start();
+    QApplication::exec();
+    client.Tools().WaitForAll(ToolThreads::Wait::ForEnd);
+    printed = QFileInfo(pdf).size() > 0;
+
+    PhaseResult r;
+    r.workerMs = r.shownMs = static_cast<double>(endedAt) / 1e6;
     r.maxGapMs = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
     r.p99GapMs = Percentile(gaps, 0.99);
     r.ticks = gaps.size();
@@ -221,6 +290,36 @@ int main(int argc, char* argv[]) {
     });
     run.Running = false;
 
+    // The result list printed while the user works on.
+    PhaseResult printing;
+    bool printed = true;
+    QTemporaryDir pdfDir;
+    PhaseResult toPrint;
+    if (options.print > 0) {
+        // The list to print comes from a search as every list does, and is shown whole first.
+        toPrint = RunPhase(results, model, [&] {
+            results.Clear();
+            for (int i = 0; i < options.print; ++i) {
+                LineText(i, text, sizeof text);
+                results.AddResultLine(text);
+            }
+        });
+        const QString pdf = pdfDir.filePath("list.pdf");
+        engine.records->printSettings.pdfFileName = pdf.toStdString();
+        PrintCommandServices services;
+        services.dialog.queues = [] {
+            return std::vector<PrinterQueue>{
+                {std::string(kPdfQueueName), std::string(kPdfQueueName), false, true}};
+        };
+        services.dialog.defaultQueue = [] { return std::string(); };
+        services.dialog.readFont = [] { return FontAttrs{}; };
+        services.dialog.readPointSize = [] { return std::string("8.0"); };
+        services.dialog.writeFont = {};
+        services.dialog.writePointSize = {};
+        RegisterPrintCommands(engine.commands, *frame.Client(), std::move(services));
+        printing = RunPrintPhase(*frame.Client(), *view, pdf, printed);
+    }
+
     // The container view gets as many records as the list had lines.
     const ContainerBenchResult container = RunContainerBench(frame, options.lines);
 
@@ -229,11 +328,18 @@ int main(int argc, char* argv[]) {
     Print("a million, flat out", bulk);
     Print("then one by one", trickle);
     Print("next search clears them", next);
+    if (options.print > 0) {
+        std::printf("printing %d result lines to the PDF file queue%s:\n", options.print,
+                    printed ? "" : " (NO PDF was written)");
+        Print("the list to print", toPrint);
+        Print("the list prints", printing);
+    }
     const double longest =
-        std::max({bulk.maxGapMs, trickle.maxGapMs, next.maxGapMs, container.longestStallMs});
+        std::max({bulk.maxGapMs, trickle.maxGapMs, next.maxGapMs, toPrint.maxGapMs,
+                  printing.maxGapMs, container.longestStallMs});
     std::printf("scroll to the end (Ctrl+End) %.1f ms%s, back to the top %.1f ms\n", scrollMs,
                 atEnd ? "" : " (the end was NOT reached)", topMs);
-    const bool met = longest <= kStallLimitMs && atEnd && container.reachedEnd;
+    const bool met = longest <= kStallLimitMs && atEnd && printed && container.reachedEnd;
     std::printf("longest stall %.1f ms, limit %.0f ms: %s\n", longest, kStallLimitMs,
                 met ? "target met" : "target NOT met");
     SetMessageResponder({});

@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,18 @@ void PostToMainThread(std::function<void()> fn) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+void PostToMainThreadAfter(int delayMs, std::function<void()> fn) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    // The timer is started on the main thread, which runs it.
+    QMetaObject::invokeMethod(
+        app,
+        [app, delayMs, fn = std::move(fn)]() mutable {
+            QTimer::singleShot(std::max(0, delayMs), app, std::move(fn));
+        },
+        Qt::QueuedConnection);
 }
 
 bool RunOnMainThread(const std::function<void()>& fn) {

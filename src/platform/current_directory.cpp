@@ -6,11 +6,14 @@
 #include "platform/drive_table.h"
 #include "platform/drive_table_internal.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace qob::platform {
 namespace {
@@ -21,6 +24,15 @@ struct CurrentState {
     char drive = 0;                          // 'A'..'Z', 0 = none
     std::array<std::string, 26> directories; // drive-relative, "" = root
     std::array<std::uint64_t, 26> generations{};
+    std::uint64_t changes = 0; // rises with every change of a current directory
+
+    // The identities of the current directories as last looked up, and what they were
+    // looked up for.
+    bool idsKnown = false;
+    std::uint64_t idsChanges = 0;
+    std::uint32_t idsDriveMap = 0;
+    std::array<std::uint64_t, 26> idsGenerations{};
+    std::vector<std::pair<dev_t, ino_t>> ids;
 };
 
 CurrentState& TheState() {
@@ -60,6 +72,7 @@ std::string& DirectoryOf(CurrentState& state, char drive) {
     if (state.generations[index] != generation) {
         state.generations[index] = generation;
         state.directories[index].clear();
+        ++state.changes;
     }
     return state.directories[index];
 }
@@ -106,6 +119,7 @@ ReturnCode SetCurrentDir(std::string_view dosDirectory) {
     std::lock_guard lock(state.mutex);
     Initialise(state);
     DirectoryOf(state, resolved.dosPath[0]) = resolved.dosPath.substr(3);
+    ++state.changes;
     return NO_ERROR;
 }
 
@@ -149,6 +163,48 @@ bool IsCurrentDirectory(std::string_view hostDirectory) {
     return false;
 }
 
+bool IsCurrentDirectoryFile(dev_t device, ino_t inode) {
+    const auto contains = [device, inode](const std::vector<std::pair<dev_t, ino_t>>& ids) {
+        return std::find(ids.begin(), ids.end(), std::make_pair(device, inode)) != ids.end();
+    };
+    CurrentState& state = TheState();
+    const std::uint32_t map = LogicalDriveMap();
+    std::array<std::uint64_t, 26> generations{};
+    for (int i = 0; i < 26; ++i)
+        generations[i] = DriveGeneration(i);
+    std::array<std::string, 26> directories;
+    std::uint64_t changes = 0;
+    {
+        std::lock_guard lock(state.mutex);
+        Initialise(state);
+        if (state.idsKnown && state.idsChanges == state.changes && state.idsDriveMap == map &&
+            state.idsGenerations == generations)
+            return contains(state.ids);
+        for (int i = 0; i < 26; ++i)
+            if (map & (1u << i)) directories[i] = DirectoryOf(state, static_cast<char>('A' + i));
+        changes = state.changes;
+    }
+    // The look-ups touch the file system: not under the lock.
+    std::vector<std::pair<dev_t, ino_t>> ids;
+    for (int i = 0; i < 26; ++i) {
+        if (!(map & (1u << i))) continue;
+        const std::optional<std::string> host =
+            DosToHostPath(std::string{static_cast<char>('A' + i), ':', '\\'} + directories[i]);
+        struct stat st {};
+        if (host && stat(host->c_str(), &st) == 0) ids.emplace_back(st.st_dev, st.st_ino);
+    }
+    const bool found = contains(ids);
+    std::lock_guard lock(state.mutex);
+    if (state.changes == changes) {
+        state.idsKnown = true;
+        state.idsChanges = changes;
+        state.idsDriveMap = map;
+        state.idsGenerations = generations;
+        state.ids = std::move(ids);
+    }
+    return found;
+}
+
 void ResetCurrentDirectories(std::uint32_t driveNumber) {
     CurrentState& state = TheState();
     std::lock_guard lock(state.mutex);
@@ -158,6 +214,7 @@ void ResetCurrentDirectories(std::uint32_t driveNumber) {
         state.generations[i] = DriveGeneration(i);
     }
     state.drive = ValidDriveNumber(driveNumber) ? static_cast<char>('A' + driveNumber - 1) : 0;
+    ++state.changes;
 }
 
 CurrentDirectories QueryCurrentDirectories() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace qob::platform {
 
@@ -35,6 +36,11 @@ ReturnCode QueryCurrentDirPath(std::uint32_t driveNumber, std::string& dosPath);
 // True when a host directory is the current directory of some drive (such a directory cannot
 // be removed).
 bool IsCurrentDirectory(std::string_view hostDirectory);
+
+// The same for a directory known by its device and inode (one opened as a descriptor, whatever
+// path led to it). The drives' current directories are looked up again only after one of them
+// or the drive table has changed.
+bool IsCurrentDirectoryFile(dev_t device, ino_t inode);
 
 // Forgets every current directory and sets the current drive to driveNumber with its root as
 // the current directory; for tests and after the drive table has been replaced.

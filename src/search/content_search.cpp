@@ -13,8 +13,10 @@
 #include "platform/directory_search.h"
 #include "platform/file.h"
 #include "platform/return_codes.h"
+#include "search/hit_lines.h"
 #include "search/literal_finder.h"
 #include "search/pattern_matcher.h"
+#include "search/pattern_prefilter.h"
 #include "search/replacement.h"
 #include "system/message_service.h"
 #include "system/text_utils.h"
@@ -83,29 +85,16 @@ namespace {
 
 constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
 
-bool IsMetaChar(unsigned char c, const MetaCharSet& m) {
-    for (char x : {m.Escape, m.Joker, m.WildCard, m.Numeric, m.Alpha, m.AlphaNum, m.NotAlphaNum,
-                   m.Asci, m.NotAsci, m.StartOfLine, m.EndOfLine, m.StartBracket, m.EndBracket,
-                   m.StartRepeat, m.EndRepeat})
-        if (static_cast<unsigned char>(x) == c) return true;
-    return false;
-}
-
 // Finds the next position at which one string can begin. Positions it returns are
 // candidates; the string's own comparison decides. Its caches hold while the data is not
 // changed (Reset after a replacement).
 class CandidateFinder {
 public:
-    void Init(const StringSlot& slot, const MetaCharSet& meta) {
+    void Init(const StringSlot& slot, const MetaCharSet& meta, const std::atomic<bool>* stop) {
         slot_ = &slot;
         if (slot.Regex) {
-            const auto c = static_cast<unsigned char>(slot.Text[0]);
-            if (slot.AnchorStart && c == static_cast<unsigned char>(meta.StartOfLine))
-                kind_ = Kind::LineStarts;
-            else if (!IsMetaChar(c, meta))
-                SetFirstByte(c, slot.Case != 0, Kind::FirstByte);
-            else
-                kind_ = Kind::Every;
+            kind_ = Kind::Pattern;
+            pattern_.Init(CompiledPatternFor(slot, meta), stop);
         } else {
             kind_ = Kind::Exact;
             if (slot.Hex)
@@ -115,9 +104,13 @@ public:
         }
         Reset();
     }
-    void Reset() { nextA_ = nextB_ = -1; }
+    void Reset() {
+        if (kind_ == Kind::Pattern) pattern_.Forget();
+    }
     // The plain-string finder, when the string is looked for as one.
     const LiteralFinder* Literal() const { return kind_ == Kind::Exact ? &literal_ : nullptr; }
+    // The pattern's matcher, when the string is a pattern.
+    PatternScan* Pattern() { return kind_ == Kind::Pattern ? &pattern_ : nullptr; }
 
     // The first candidate at or after from and at most last; kNone when there is none.
     int64_t Next(const FileScan& scan, int64_t from, int64_t last) {
@@ -125,64 +118,24 @@ public:
         const unsigned char* data = scan.Data();
         const auto size = static_cast<int64_t>(scan.DataSize());
         if (from >= size) return kNone;
-        switch (kind_) {
-        case Kind::Every:
-            return from;
-        case Kind::LineStarts: {
-            if (from == 0 || data[from - 1] == '\n') return from;
-            const void* lf = std::memchr(data + from, '\n', static_cast<size_t>(size - from));
-            if (!lf) return kNone;
-            const int64_t p = static_cast<const unsigned char*>(lf) - data + 1;
-            return p <= last && p < size ? p : kNone;
+        if (kind_ == Kind::Pattern) {
+            const size_t p = pattern_.Next(data, static_cast<size_t>(size),
+                                           static_cast<size_t>(from), static_cast<size_t>(last));
+            return p == SIZE_MAX ? kNone : static_cast<int64_t>(p);
         }
-        case Kind::Exact: {
-            // Only starts up to last are wanted.
-            const int64_t end =
-                std::min<int64_t>(size, last + static_cast<int64_t>(literal_.Size()));
-            const unsigned char* hit = literal_.Find(data + from, data + end);
-            return hit ? hit - data : kNone;
-        }
-        case Kind::FirstByte:
-            return NextFirstByte(data, size, from, last);
-        }
-        return kNone;
+        // Only starts up to last are wanted.
+        const int64_t end = std::min<int64_t>(size, last + static_cast<int64_t>(literal_.Size()));
+        const unsigned char* hit = literal_.Find(data + from, data + end);
+        return hit ? hit - data : kNone;
     }
 
 private:
-    enum class Kind { Exact, FirstByte, LineStarts, Every };
-
-    void SetFirstByte(unsigned char c, bool caseSensitive, Kind kind) {
-        kind_ = kind;
-        byteA_ = c;
-        byteB_ = c;
-        if (!caseSensitive && c >= 'A' && c <= 'Z') byteB_ = static_cast<unsigned char>(c + 32);
-    }
-
-    static int64_t Find(const unsigned char* data, int64_t size, int64_t from, unsigned char c) {
-        const void* hit = std::memchr(data + from, c, static_cast<size_t>(size - from));
-        return hit ? static_cast<const unsigned char*>(hit) - data : kNone;
-    }
-
-    // The next position holding either first byte, each byte's position cached so that a byte
-    // that is rare is not searched for again at every candidate of the other.
-    int64_t NextFirstByte(const unsigned char* data, int64_t size, int64_t from, int64_t last) {
-        if (from > last || from >= size) return kNone;
-        if (nextA_ != kNone && nextA_ < from) nextA_ = Find(data, size, from, byteA_);
-        int64_t best = nextA_;
-        if (byteB_ != byteA_) {
-            if (nextB_ != kNone && nextB_ < from) nextB_ = Find(data, size, from, byteB_);
-            best = std::min(best, nextB_);
-        }
-        return best <= last ? best : kNone;
-    }
+    enum class Kind { Exact, Pattern };
 
     const StringSlot* slot_ = nullptr;
-    Kind kind_ = Kind::Every;
+    Kind kind_ = Kind::Exact;
     LiteralFinder literal_;
-    unsigned char byteA_ = 0;
-    unsigned char byteB_ = 0;
-    int64_t nextA_ = -1;
-    int64_t nextB_ = -1;
+    PatternScan pattern_;
 };
 
 // Whether any of count plain strings occurs in [begin, end): one pass over the data for each
@@ -237,7 +190,7 @@ bool Continue(FileScan& scan) {
     return any;
 }
 
-void TryString(FileScan& scan, int i) {
+void TryString(FileScan& scan, int i, CandidateFinder& finder) {
     const ContentSearchEnv& env = *scan.Env;
     const auto u = static_cast<size_t>(i);
     const StringSlot& slot = env.Spec->Slots[u];
@@ -247,7 +200,8 @@ void TryString(FileScan& scan, int i) {
     site.pos = static_cast<size_t>(scan.Pos);
     site.lineStart = static_cast<size_t>(std::max<int64_t>(scan.LineStart, 0));
     site.lineEnd = static_cast<size_t>(std::max<int64_t>(scan.LineEnd, 0));
-    const MatchResult r = MatchSlot(site, slot, *env.Meta);
+    PatternScan* pattern = finder.Pattern();
+    const MatchResult r = pattern ? pattern->Match(site) : MatchSlot(site, slot, *env.Meta);
     if (!r.hit) return;
     const size_t hitLength = slot.Regex ? r.length : (slot.Hex ? slot.HexLength : slot.TextLength);
     if (slot.Word) {
@@ -258,12 +212,10 @@ void TryString(FileScan& scan, int i) {
     }
     scan.Found[u] = 1;
     // The hit's description (block 2).
-    const auto pos = static_cast<unsigned long>(scan.Pos);
-    std::string hex = FormatText("%6.0lx", pos);
-    UpperCaseAscii(hex);
-    scan.Lists[u].AppendLine(FormatText("%s %4.0lu  at Offset (DEC/HEX): %8.0lu / %s",
-                                        "Line:", static_cast<unsigned long>(scan.LineNumber), pos,
-                                        hex.c_str()));
+    thread_local std::string description;
+    FormatHitDescription(description, static_cast<unsigned long>(scan.LineNumber),
+                         static_cast<unsigned long>(scan.Pos));
+    scan.Lists[u].AppendLine(description);
     ++scan.HitCount[u];
     scan.HitLength = hitLength;
     scan.ReplaceLength = slot.Hex ? slot.ReplaceHexLength : slot.ReplaceLength;
@@ -296,7 +248,7 @@ void ScanBuffer(FileScan& scan) {
         const int64_t length = slot.Hex ? slot.HexLength : slot.TextLength;
         scan.LastStart[u] = slot.Regex ? size : size - length;
         if (slot.InUse && length > 0)
-            finders[u].Init(slot, *env.Meta);
+            finders[u].Init(slot, *env.Meta, env.Run ? &env.Run->Stops.Search : nullptr);
         else
             scan.Active[u] = 0;
     }
@@ -344,7 +296,7 @@ void ScanBuffer(FileScan& scan) {
             }
             if (candidate[u] != scan.Pos) continue;
             const uint32_t replacementsBefore = scan.Replacements;
-            TryString(scan, i);
+            TryString(scan, i, finders[u]);
             candidate[u] = -1;
             if (scan.Replacements != replacementsBefore) changed = true;
             if (scan.Aborted) break;
@@ -387,34 +339,55 @@ namespace {
 // size to find out whether any string occurs in them at all.
 constexpr size_t kPieceSize = size_t{64} << 10;
 
-// The plain and hexadecimal strings of a search, when every string taking part is one (a
-// pattern string needs the whole data). Empty when a look at the pieces cannot decide.
-std::vector<LiteralFinder> PieceFinders(const ContentSearchEnv& env) {
-    std::vector<LiteralFinder> finders;
+// What tells whether a string can occur in a piece of a file: the plain and hexadecimal
+// strings, and the patterns whose beginnings narrow where they can start.
+struct PieceChecks {
+    std::vector<LiteralFinder> literals;
+    std::vector<const PatternPrefilter*> patterns;
+    bool Empty() const { return literals.empty() && patterns.empty(); }
+};
+
+// The checks for every string taking part; empty when a look at the pieces cannot decide.
+PieceChecks PieceFinders(const ContentSearchEnv& env) {
+    PieceChecks checks;
     if (env.ReplaceOn) return {};
     for (int i = 0; i < env.StringCount && i < kSlotCount; ++i) {
         const StringSlot& slot = env.Spec->Slots[static_cast<size_t>(i)];
         if (!slot.InUse) continue;
-        if (slot.Regex) return {};
+        if (slot.Regex) {
+            const PatternPrefilter& prefilter = CompiledPatternFor(slot, *env.Meta).prefilter;
+            if (slot.Text.empty() || !prefilter.NarrowsPieces()) return {};
+            checks.patterns.push_back(&prefilter);
+            continue;
+        }
         const std::string& text = slot.Hex ? slot.HexBytes : slot.Text;
         if (text.empty() || text.size() > 4096) return {};
-        finders.emplace_back();
-        finders.back().Init(text, !slot.Hex && slot.Case == 0);
+        checks.literals.emplace_back();
+        checks.literals.back().Init(text, !slot.Hex && slot.Case == 0);
     }
-    return finders;
+    return checks;
 }
 
 // Reads the open file piece by piece (each piece keeping the end of the one before, so that a
 // string across the border is seen) and tells whether any string occurs in it.
 platform::ReturnCode AnyStringInPieces(platform::File& file, uint64_t size,
-                                       const std::vector<LiteralFinder>& finders, bool& any) {
+                                       const PieceChecks& checks, bool& any) {
     any = false;
     size_t overlap = 0;
     std::vector<const LiteralFinder*> pointers;
-    for (const LiteralFinder& f : finders) {
+    for (const LiteralFinder& f : checks.literals) {
         overlap = std::max(overlap, f.Size() - 1);
         pointers.push_back(&f);
     }
+    for (const PatternPrefilter* f : checks.patterns)
+        overlap = std::max(overlap, f->Reach() > 0 ? f->Reach() - 1 : 0);
+    auto anyIn = [&](const unsigned char* begin, const unsigned char* end) {
+        if (!pointers.empty() && AnyLiteralIn(pointers.data(), pointers.size(), begin, end))
+            return true;
+        for (const PatternPrefilter* f : checks.patterns)
+            if (f->MayMatchIn(begin, end)) return true;
+        return false;
+    };
     thread_local std::unique_ptr<unsigned char[]> piece;
     thread_local size_t pieceCapacity = 0;
     if (pieceCapacity < kPieceSize + overlap) {
@@ -436,7 +409,7 @@ platform::ReturnCode AnyStringInPieces(platform::File& file, uint64_t size,
         if (n == 0) break;
         done += n;
         const unsigned char* end = buffer + kept + n;
-        if (AnyLiteralIn(pointers.data(), pointers.size(), buffer, end)) {
+        if (anyIn(buffer, end)) {
             any = true;
             return platform::NO_ERROR;
         }
@@ -476,8 +449,8 @@ bool ReadFile(FileScan& scan) {
     if (env.ReplaceOn) scan.ReadIdentity = platform::IdentityOf(file);
     if (rc == platform::NO_ERROR && size == 0) return false;
     if (rc == platform::NO_ERROR && size > kPieceSize) {
-        const std::vector<LiteralFinder> finders = PieceFinders(env);
-        if (!finders.empty()) {
+        const PieceChecks finders = PieceFinders(env);
+        if (!finders.Empty()) {
             bool any = false;
             rc = AnyStringInPieces(file, size, finders, any);
             if (rc == platform::NO_ERROR && !any) {

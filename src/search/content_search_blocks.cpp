@@ -7,6 +7,7 @@
 #include <string>
 
 #include "search/content_search.h"
+#include "search/hit_lines.h"
 #include "search/replacement.h"
 #include "search/result_list.h"
 #include "search/search_mutexes.h"
@@ -45,13 +46,13 @@ std::string DisplayLine(const FileScan& scan, std::string_view marker, int64_t s
                       (truncated ? static_cast<int64_t>(kTruncated.size()) : 0);
         endColumn = startColumn + static_cast<int64_t>(markLength);
     }
-    std::string text(reinterpret_cast<const char*>(data + start + offset), shown);
-    for (char& c : text)
-        if (c == 0 || (truncated && c == '\r')) c = ' ';
-    const std::string marker0(marker);
-    return FormatText("%s%3s%3s %s%s", marker0.c_str(), std::to_string(startColumn).c_str(),
-                      std::to_string(endColumn).c_str(), truncated ? "Truncated! " : "",
-                      text.c_str());
+    std::string line;
+    FormatDisplayLine(
+        line, marker, startColumn, endColumn, truncated,
+        std::string_view(reinterpret_cast<const char*>(data + start + offset), shown));
+    for (size_t k = line.size() - shown; k < line.size(); ++k)
+        if (line[k] == 0 || (truncated && line[k] == '\r')) line[k] = ' ';
+    return line;
 }
 
 int64_t NextLineEnd(const FileScan& scan, int64_t from) {

@@ -107,6 +107,10 @@ void ContentSearchSinks::WriteOptionsReport(SearchServices& s) {
     in.DateOrder = national.dateOrder;
     in.DateSeparator = national.dateSeparator;
     in.Duplicates = s.sinks.DuplicateSearchOn();
+    if (in.Duplicates) {
+        in.DuplicatesSameSize = s.sinks.duplicates->RespectsSize();
+        in.DuplicatesCompare = s.sinks.duplicates->ComparesContents();
+    }
     qob::WriteOptionsReport(s.results, in);
 }
 

@@ -2,6 +2,7 @@
 #include "search/found_file_list.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qob {
 
@@ -60,7 +61,7 @@ int FoundFileList::Band(const FoundNode& node) const {
         return name.empty() ? 0 : static_cast<unsigned char>(name[0]);
     }
     case FoundOrder::BySize:
-        return static_cast<int>(std::min<uint32_t>(node.NodeSize / 19530, 255));
+        return static_cast<int>(std::min<uint64_t>(node.NodeSize / 19530, 255));
     case FoundOrder::ByDate:
         return node.NodeDates.Of(dateKind_).date / 512;
     }
@@ -74,6 +75,23 @@ void FoundFileList::InsertFound(FoundNode node) {
     // is smaller than the band's first entry.
     Nodes::const_iterator& first = bands_[static_cast<size_t>(band)];
     if (first == nodes_.end() || nodes_.key_comp()(*placed, *first)) first = placed;
+}
+
+void FoundFileList::PopFront() {
+    auto first = nodes_.begin();
+    const int band = Band(*first);
+    auto next = nodes_.erase(first);
+    // The first entry of the list heads its band; the band goes on with its second, if any.
+    bands_[static_cast<size_t>(band)] =
+        next != nodes_.end() && Band(*next) == band ? next : nodes_.end();
+}
+
+void FoundFileList::PopBack() {
+    auto last = std::prev(nodes_.end());
+    const int band = Band(*last);
+    // The last entry heads its band only when it is the band's one entry.
+    if (bands_[static_cast<size_t>(band)] == last) bands_[static_cast<size_t>(band)] = nodes_.end();
+    nodes_.erase(last);
 }
 
 void FoundFileList::FreeLines() {

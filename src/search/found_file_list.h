@@ -15,8 +15,8 @@ namespace qob {
 // One kept file.
 struct FoundNode {
     std::string LineText; // full file name
-    uint32_t NodeSize = 0;
-    uint32_t NodeAlloc = 0;
+    uint64_t NodeSize = 0;
+    uint64_t NodeAlloc = 0;
     platform::FileDates NodeDates; // last write, last access, creation
 };
 
@@ -35,6 +35,11 @@ public:
 
     void InsertFound(FoundNode node);
     void FreeLines();
+    // Drops the first or the last entry (the list must not be empty).
+    void PopFront();
+    void PopBack();
+    // Whether a sorts before b in this list's order (equal keys: neither).
+    bool Before(const FoundNode& a, const FoundNode& b) const { return nodes_.key_comp()(a, b); }
 
     size_t Size() const { return nodes_.size(); }
     FoundOrder Order() const { return order_; }

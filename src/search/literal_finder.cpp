@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "search/byte_set.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -12,20 +14,6 @@
 namespace qob {
 
 namespace {
-
-// How often a byte turns up in ordinary text, roughly: the lower, the rarer. Upper-case letters
-// are rarer than lower-case ones, blanks and line ends the commonest of all.
-int Commonness(unsigned char c) {
-    static const char kLetters[] = "etaoinshrdlcumwfgypbvkjxqz"; // most to least frequent
-    if (c >= 'a' && c <= 'z')
-        return 250 - static_cast<int>(std::strchr(kLetters, c) - kLetters) * 6;
-    if (c >= 'A' && c <= 'Z') return Commonness(static_cast<unsigned char>(c + 32)) / 3;
-    if (c == ' ') return 255;
-    if (c == '\n' || c == '\r') return 200;
-    if (c >= '0' && c <= '9') return 60;
-    if (c == '.' || c == ',') return 150;
-    return 30;
-}
 
 // The lower of two hits, either of which may be missing.
 const unsigned char* Earlier(const unsigned char* x, const unsigned char* y) {
@@ -94,8 +82,8 @@ void LiteralFinder::Init(std::string_view needle, bool folded) {
     auto score = [&](size_t k) {
         const auto c = static_cast<unsigned char>(needle_[k]);
         if (folded && IsUpper(c))
-            return Commonness(c) + Commonness(static_cast<unsigned char>(c + 32));
-        return Commonness(c);
+            return ByteCommonness(c) + ByteCommonness(static_cast<unsigned char>(c + 32));
+        return ByteCommonness(c);
     };
     offset1_ = 0;
     for (size_t k = 1; k < needle_.size(); ++k)

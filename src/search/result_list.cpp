@@ -296,59 +296,84 @@ void ResultList::DeleteFileBlock(int index) {
     SelectLocked(index, false);
 }
 
+int ResultList::WrittenIndex(int index) const {
+    // The report lines never move; the result lines stand bottom up while reversed.
+    if (!reversed_ || index < reportLineCount_) return index;
+    return reportLineCount_ + CountLocked() - 1 - index;
+}
+
 std::optional<HitLocation> ResultList::FindHitLineNumber(int selection, int mode,
                                                          bool dispFoundLine, bool replaceOn) const {
     std::lock_guard lock(mutex_);
-    int n = selection;
-    int count = CountLocked();
-    if (n < 0 || n >= count) return std::nullopt;
+    const int count = CountLocked();
+    if (selection < 0 || selection >= count) return std::nullopt;
+    // The look-up walks the lines in the order they were written, also while they are shown
+    // reversed, and stays inside the block of one file: a file's hits are never taken from the
+    // block of another.
+    auto line = [this](int k) -> const std::string& { return At(WrittenIndex(k)); };
+    const int n = WrittenIndex(selection);
     int used = n == count - 1 ? 2 : (dispFoundLine ? mode : 1);
     int h = -1;
     int firstHit = -1;
     if (used == 1) {
-        for (int k = n; k < count && h < 0; ++k)
-            if (StartsWith(At(k), "Line:")) h = k;
+        for (int k = n; k < count && h < 0; ++k) {
+            if (k > n && IsFileNameLine(line(k))) break;
+            if (StartsWith(line(k), "Line:")) h = k;
+        }
     } else {
         for (int k = n; k >= 0 && h < 0; --k) {
-            if (StartsWith(At(k), "Line:"))
+            if (StartsWith(line(k), "Line:"))
                 h = k;
-            else if (firstHit < 0 && StartsWith(At(k), "=>"))
+            else if (firstHit < 0 && StartsWith(line(k), "=>"))
                 firstHit = k;
+            if (IsFileNameLine(line(k))) break;
         }
     }
     if (h < 0) return std::nullopt;
     HitLocation hit;
-    if (std::sscanf(At(h).c_str(), "Line:%i", &hit.lineNumber) != 1) return std::nullopt;
+    if (std::sscanf(line(h).c_str(), "Line:%i", &hit.lineNumber) != 1) return std::nullopt;
 
     // The lines written above a string's hit descriptions: its display line, then (when it
     // has one) its replacement line. Later hits of the same string stand below earlier ones,
     // so step up over the string's whole list first.
     int above = h - 1;
-    while (above >= 0 && IsBlockDetail(At(above)))
+    while (above >= 0 && IsBlockDetail(line(above)))
         --above;
-    bool notReplaced = above >= 0 && EndsWith(At(above), kNotReplaced);
+    bool notReplaced = above >= 0 && EndsWith(line(above), kNotReplaced);
     if (!dispFoundLine) {
         int display = above;
         // A replacement line (written or not) has no ": " of its own: the display line is above.
         if (replaceOn && display > 0 &&
-            (notReplaced || At(display).find(": ") == std::string::npos))
+            (notReplaced || line(display).find(": ") == std::string::npos))
             --display;
         if (display < 0) return hit;
-        std::string line = At(display);
-        size_t colon = line.find(": ");
-        hit.searchString = colon == std::string::npos ? line : line.substr(colon + 2);
+        std::string text = line(display);
+        size_t colon = text.find(": ");
+        hit.searchString = colon == std::string::npos ? text : text.substr(colon + 2);
         if (colon == std::string::npos) TrimBlanks(hit.searchString);
         return hit;
     }
     std::string_view marker = replaceOn && !notReplaced ? "<=" : "=>";
     for (int k = firstHit >= 0 ? firstHit : h; k < count; ++k) {
-        if (!StartsWith(At(k), marker)) continue;
-        std::string text = At(k).substr(0, 260).substr(2);
+        if (k > h && IsFileNameLine(line(k))) break;
+        if (!StartsWith(line(k), marker)) continue;
+        std::string text = line(k).substr(0, 260).substr(2);
         TrimBlanks(text);
         hit.searchString = text;
         break;
     }
     return hit;
+}
+
+int ResultList::FileLineOf(int index) const {
+    std::lock_guard lock(mutex_);
+    if (index < reportLineCount_ || index >= CountLocked()) return -1;
+    // Upwards in the order the lines were written: downwards while they are shown reversed.
+    for (int k = WrittenIndex(index); k >= reportLineCount_; --k) {
+        const int shown = WrittenIndex(k);
+        if (IsFileNameLine(At(shown))) return shown;
+    }
+    return -1;
 }
 
 bool ResultList::SelectLineByText(std::string_view text, bool notify) {

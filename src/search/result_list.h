@@ -109,9 +109,14 @@ public:
     // After a found file was deleted: removes its block and selects the line to go on with.
     void DeleteFileBlock(int index);
     // Line number and search text of the hit at or near selection (mode 1: a file name line,
-    // mode 2: a line inside a file's block); nullopt when no hit description is found.
+    // mode 2: a line inside a file's block); nullopt when the file's block has no hit
+    // description there. Reversed order is taken into account.
     std::optional<HitLocation> FindHitLineNumber(int selection, int mode, bool dispFoundLine,
                                                  bool replaceOn) const;
+    // The file name line of the block that line index belongs to (index itself when it is one):
+    // the nearest above it, below it while the order is reversed; -1 when there is none in the
+    // result region.
+    int FileLineOf(int index) const;
     // Selects the first line equal to text; false when there is none.
     bool SelectLineByText(std::string_view text, bool notify);
 
@@ -129,6 +134,9 @@ private:
     void DeleteLocked(int index);
     void SelectLocked(int index, bool enter);
     const std::string& At(int index) const { return lines_[static_cast<size_t>(index)]; }
+    // Where the line shown at index stands in the order the lines were written (the same map
+    // leads back).
+    int WrittenIndex(int index) const;
     int CountLocked() const { return static_cast<int>(lines_.size()); }
     bool Add(std::string_view text, bool report);
 

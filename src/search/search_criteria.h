@@ -211,6 +211,12 @@ struct SearchRun {
     std::atomic<int32_t> FilesDone{0}; // "Done:"
     std::atomic<uint32_t> MemoryInUseKB{0};
     std::atomic<int32_t> BigFiles{0};
+    // The duplicate search's counts: entries taken from the found-file list, files listed as
+    // duplicates, and of those the ones in and not in a chosen path setting.
+    std::atomic<int32_t> TakenCount{0};
+    std::atomic<int32_t> SameCount{0};
+    std::atomic<int32_t> InPathCount{0};
+    std::atomic<int32_t> OutPathCount{0};
 
     bool StopRequested() const { return Stops.Search; }
 
@@ -224,6 +230,10 @@ struct SearchRun {
         ThreadsFinished = 0;
         MemoryInUseKB = 0;
         BigFiles = 0;
+        TakenCount = 0;
+        SameCount = 0;
+        InPathCount = 0;
+        OutPathCount = 0;
     }
 };
 

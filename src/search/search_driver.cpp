@@ -200,8 +200,8 @@ void ReportSink::StartReport(SearchServices& s) {
 void InsertFound(FoundFileList& list, const FoundFile& file) {
     FoundNode node;
     node.LineText = file.FullName;
-    node.NodeSize = static_cast<uint32_t>(file.Size > UINT32_MAX ? UINT32_MAX : file.Size);
-    node.NodeAlloc = static_cast<uint32_t>(file.Alloc > UINT32_MAX ? UINT32_MAX : file.Alloc);
+    node.NodeSize = file.Size;
+    node.NodeAlloc = file.Alloc;
     node.NodeDates = file.Dates;
     list.InsertFound(std::move(node));
 }

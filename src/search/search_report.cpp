@@ -243,10 +243,11 @@ std::vector<std::string> OptionsReportLines(const OptionsReportInputs& in) {
         }
     }
     if (in.Duplicates) {
-        if (in.DuplicatesSameSize)
-            out.emplace_back("Search for identical files. Respect file size.");
-        else if (in.DuplicatesCompare)
+        // Comparing implies the same size, so it is asked first.
+        if (in.DuplicatesCompare)
             out.emplace_back("Search for identical files and compare them.");
+        else if (in.DuplicatesSameSize)
+            out.emplace_back("Search for identical files. Respect file size.");
         else
             out.emplace_back("Search for files with same names.");
     }

@@ -82,6 +82,9 @@ public:
     virtual void SetFoundField(int32_t) {}
     // "Currently searching at..." and the small drive field.
     virtual void SetCurrentlySearching(std::string_view) {}
+    // The two status lines above the counters (1: the upper one), as the duplicate walk and
+    // the extremes listing use them.
+    virtual void SetStatusLine(int /*line*/, std::string_view) {}
     virtual void SetDriveField(std::string_view) {}
     virtual void SetRunningColours(bool) {}
     // The search upper-cased slot 0's text: the search text field shows it.

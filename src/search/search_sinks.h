@@ -24,6 +24,9 @@ class FoundFileSink {
 public:
     virtual ~FoundFileSink() = default;
     virtual void CollectFound(SearchServices& s, const FoundFile& file, SearchContext& context) = 0;
+    // The duplicate collector's choice, for the options report.
+    virtual bool RespectsSize() const { return false; }
+    virtual bool ComparesContents() const { return false; }
 };
 
 // A file or directory the search has listed (its name line is in the result list): the desktop

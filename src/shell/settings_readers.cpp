@@ -11,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "platform/drive_table.h"
 #include "platform/system_info.h"
+#include "search/criteria_checks.h"
 
 namespace qob {
 
@@ -149,28 +150,7 @@ void ReadDefaultBatchFile(const Settings& settings, DefaultBatchFile& batch,
 }
 
 void ReadMetaChars(const Settings& settings, MetaCharSet& meta) {
-    struct Field {
-        const char* key;
-        char MetaCharSet::*field;
-    };
-    static constexpr Field fields[] = {
-        {"Escape", &MetaCharSet::Escape},
-        {"Joker", &MetaCharSet::Joker},
-        {"WildCard", &MetaCharSet::WildCard},
-        {"Numeric", &MetaCharSet::Numeric},
-        {"Alpha", &MetaCharSet::Alpha},
-        {"AlphaNum", &MetaCharSet::AlphaNum},
-        {"NotAlphaNum", &MetaCharSet::NotAlphaNum},
-        {"Asci", &MetaCharSet::Asci},
-        {"NotAsci", &MetaCharSet::NotAsci},
-        {"StartOfLine", &MetaCharSet::StartOfLine},
-        {"EndOfLine", &MetaCharSet::EndOfLine},
-        {"StartBracket", &MetaCharSet::StartBracket},
-        {"EndBracket", &MetaCharSet::EndBracket},
-        {"StartRepeat", &MetaCharSet::StartRepeat},
-        {"EndRepeat", &MetaCharSet::EndRepeat},
-    };
-    for (const Field& f : fields)
+    for (const MetaCharField& f : kMetaCharFields)
         meta.*(f.field) = settings.QueryMetaChar(f.key);
 }
 

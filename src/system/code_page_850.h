@@ -11,6 +11,14 @@ namespace qob {
 // The Unicode character of a byte in code page 850 (bytes below 0x80 are ASCII).
 char32_t CodePage850Char(unsigned char byte);
 
+// The length of the UTF-8 sequence a lead byte starts (1 for ASCII, 0 for a byte that starts
+// none), and the range its second byte must lie in (no overlong forms, no surrogates, nothing
+// above U+10FFFF).
+int Utf8SequenceLength(unsigned char lead, unsigned char& low, unsigned char& high);
+
+// Appends the UTF-8 bytes of a character.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above
 // U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);

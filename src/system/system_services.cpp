@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/file_handles.h"
 #include "platform/file_status.h"
+#include "platform/tree_removal.h"
 #include "system/message_service.h"
 #include "system/text_utils.h"
 
@@ -69,7 +70,8 @@ void EnsureFileHandles(uint32_t count, MessageService& messages) {
 }
 
 bool ClearAttributes(std::string_view fileName) {
-    return platform::SetPathAttributes(fileName, platform::FILE_NORMAL) == platform::NO_ERROR;
+    // Never through a link: what a link leads to may lie anywhere.
+    return platform::ClearEntryAttributes(fileName) == platform::NO_ERROR;
 }
 
 void Reboot(MessageService& messages) {

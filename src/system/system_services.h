@@ -20,7 +20,8 @@ std::string ProgramDirectory();
 // Raises the limit of open file handles to at least count.
 void EnsureFileHandles(uint32_t count, MessageService& messages);
 
-// Clears read-only, hidden, system and archive of a file or directory (dates are kept).
+// Clears read-only, hidden, system and archive of a file or directory (dates are kept); a
+// symbolic link is left as it is, never what it leads to.
 bool ClearAttributes(std::string_view fileName);
 
 // Asks the host to restart: the reboot request to "\\DEV\\DOS$" becomes "systemctl reboot".

@@ -130,9 +130,11 @@ std::string LimitText(std::string_view text, size_t limit) {
     return std::string(text);
 }
 
-std::string UtMakeNumber(std::string& output, int32_t value, char groupSeparator,
-                         char decimalChar) {
-    std::string digits = std::to_string(value);
+namespace {
+
+// The grouping of a number's decimal text.
+std::string GroupDigits(std::string& output, const std::string& digits, char groupSeparator,
+                        char decimalChar) {
     size_t n = digits.size();
     if (n + n / 3 > 176) return "UtMakeNumber ERROR";
     // Walk from the last character to the first, inserting the separator after every third
@@ -158,8 +160,20 @@ std::string UtMakeNumber(std::string& output, int32_t value, char groupSeparator
     return output;
 }
 
+} // namespace
+
+std::string UtMakeNumber(std::string& output, int32_t value, char groupSeparator,
+                         char decimalChar) {
+    return GroupDigits(output, std::to_string(value), groupSeparator, decimalChar);
+}
+
+std::string UtMakeNumber(std::string& output, uint64_t value, char groupSeparator,
+                         char decimalChar) {
+    return GroupDigits(output, std::to_string(value), groupSeparator, decimalChar);
+}
+
 std::string GroupedNumber(int64_t value, char groupSeparator) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string digits = std::to_string(value < 0 ? 0 - static_cast<uint64_t>(value) : value);
     std::string out;
     size_t lead = digits.size() % 3;
     if (lead == 0) lead = 3;

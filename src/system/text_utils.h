@@ -25,6 +25,9 @@ std::string LimitText(std::string_view text, size_t limit);
 // for "." in the text). Returns "UtMakeNumber ERROR" (and leaves output as it was) when the
 // grouped text would be too long.
 std::string UtMakeNumber(std::string& output, int32_t value, char groupSeparator, char decimalChar);
+// The same for sizes and totals beyond 32 bits.
+std::string UtMakeNumber(std::string& output, uint64_t value, char groupSeparator,
+                         char decimalChar);
 // Convenience: the grouped text alone.
 std::string GroupedNumber(int64_t value, char groupSeparator);
 

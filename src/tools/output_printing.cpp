@@ -7,6 +7,9 @@
 #include "system/window_services.h"
 #include "tools/print_threads.h"
 
+#include <chrono>
+#include <thread>
+
 namespace qob {
 namespace {
 
@@ -42,19 +45,28 @@ int StartFilePrinting(PrintSettings& settings, PrintThreads& threads,
 std::vector<std::string> CopyListForPrinting(const ResultList& list) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(list.Count()) + 1);
-    list.VisitLines(0, list.Count(), [&](int, const std::string& line) {
-        std::string copy = line.substr(0, CutPoint(line, kPrintedLineLimit));
-        copy += "\r\n";
-        lines.push_back(std::move(copy));
-        return true;
-    });
+    // Line by line as the list holds them, a piece at a time with a short pause after each: the
+    // window needs the list's lock to draw it, and a lock taken again at once would never pass
+    // to it while a long list is copied.
+    constexpr int kPiece = 2048;
+    for (int first = 0;; first += kPiece) {
+        int copied = 0;
+        list.VisitLines(first, kPiece, [&](int, const std::string& line) {
+            std::string copy = line.substr(0, CutPoint(line, kPrintedLineLimit));
+            copy += "\r\n";
+            lines.push_back(std::move(copy));
+            ++copied;
+            return true;
+        });
+        if (copied < kPiece) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     lines.emplace_back(kEndOfPrint);
     return lines;
 }
 
 void PrintOutputList(PrintRequest& request, const ResultList& list,
                      const OutputPrintServices& services, const std::atomic<bool>& stop) {
-    platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_IDLETIME, -31);
     if (list.Count() == 0) {
         ShowError(services.messages, "Nothing to print!");
         return;
@@ -70,6 +82,9 @@ void PrintOutputList(PrintRequest& request, const ResultList& list,
         WaitPointer wait(services.windows);
         lines = CopyListForPrinting(list);
     }
+    // Idle priority only once the copy is made: a thread the scheduler may leave waiting for
+    // long must not hold the list's lock, which the window needs to draw the list.
+    platform::SetPriority(platform::PRTYS_THREAD, platform::PRTYC_IDLETIME, -31);
     bool failed = false;
     request.mode = kPrintItemMode;
     for (std::string& line : lines) {

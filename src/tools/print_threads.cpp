@@ -12,6 +12,7 @@ namespace qob {
 
 struct PrintThreads::Worker {
     Body body;
+    std::function<void()> onEnded; // the owner's callback, copied at the start
     pthread_t thread{};
     std::atomic<bool> stop{false};
     std::atomic<bool> ended{false};
@@ -35,6 +36,7 @@ platform::ReturnCode PrintThreads::Start(Body body, std::size_t stackSize) {
     int error = pthread_attr_setstacksize(&attributes, stack);
     std::lock_guard lock(mutex_);
     ReapEnded();
+    worker->onEnded = ended_;
     if (error == 0) {
         error = pthread_create(
             &worker->thread, &attributes,
@@ -42,7 +44,9 @@ platform::ReturnCode PrintThreads::Start(Body body, std::size_t stackSize) {
                 auto* w = static_cast<Worker*>(argument);
                 w->body(w->stop);
                 w->body = nullptr; // what the body holds goes with the thread's work
+                const std::function<void()> onEnded = std::move(w->onEnded);
                 w->ended = true;
+                if (onEnded) onEnded();
                 return nullptr;
             },
             worker.get());
@@ -87,6 +91,11 @@ void PrintThreads::ReapEnded() {
             ++it;
         }
     }
+}
+
+void PrintThreads::SetEndedCallback(std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    ended_ = std::move(fn);
 }
 
 void PrintThreads::Join() {

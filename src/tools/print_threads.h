@@ -39,6 +39,9 @@ public:
     // Waits for every thread. A thread may wait for the main thread (a message box): the main
     // thread waits only once Alive() is false and keeps dispatching until then.
     void Join();
+    // fn runs on each thread started from now on, right after it has ended (Alive() no longer
+    // counts it), so that its owner learns of the end without looking again and again.
+    void SetEndedCallback(std::function<void()> fn);
 
 private:
     struct Worker;
@@ -46,6 +49,7 @@ private:
 
     mutable std::mutex mutex_;
     std::list<std::shared_ptr<Worker>> workers_;
+    std::function<void()> ended_;
 };
 
 } // namespace qob

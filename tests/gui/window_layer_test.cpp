@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 using namespace qob;
 
@@ -52,6 +55,27 @@ private slots:
         QVERIFY(EnableControl(&parent, 1060, false));
         QVERIFY(!box->isEnabled() && !button->isEnabled());
         QVERIFY(!EnableControl(&parent, 4711, true));
+    }
+
+    void controlIdsFollowTheirControls() {
+        QWidget parent;
+        auto* button = new QPushButton(&parent);
+        SetControlId(button, 1006);
+        SetControlId(button, 1012); // a new id replaces the old one
+        QCOMPARE(ControlId(button), 1012);
+        QVERIFY(!FindControl(&parent, 1006));
+        QCOMPARE(FindControl(&parent, 1012), button);
+        // The property set directly counts as well; a control without one has id 0.
+        auto* box = new QCheckBox(&parent);
+        QCOMPARE(ControlId(box), 0);
+        box->setProperty(kControlIdProperty, 1013);
+        QCOMPARE(FindControl<QCheckBox>(&parent, 1013), box);
+        // A control made after one with an id was deleted has none of its own.
+        delete button;
+        QVERIFY(!FindControl(&parent, 1012));
+        auto* next = new QPushButton(&parent);
+        QCOMPARE(ControlId(next), 0);
+        QVERIFY(!FindControl(&parent, 1012));
     }
 
     void workerWaitsForTheMainThreadsAnswer() {
@@ -101,6 +125,45 @@ private slots:
         worker.join();
         QTRY_COMPARE(last, 9999);
         QVERIFY(applied < 10000);
+    }
+
+    void latestValueAtMostEveryIntervalAndSettled() {
+        std::vector<int> seen;
+        LatestOnMainThread<int> latest([&](const int& v) { seen.push_back(v); },
+                                       std::chrono::milliseconds(20));
+        std::thread([&] {
+            for (int i = 0; i < 10000; ++i)
+                latest.Post(i);
+        }).join();
+        QTRY_VERIFY(!seen.empty() && seen.back() == 9999);
+        QVERIFY(seen.size() < 10000);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+
+        // Settle applies the value on its way at once; the delivery under way brings nothing
+        // after it but the next value.
+        std::thread([&] { latest.Post(10000); }).join();
+        latest.Settle();
+        QCOMPARE(seen.back(), 10000);
+        const size_t settled = seen.size();
+        latest.Settle(); // nothing on its way: nothing applied
+        QCOMPARE(seen.size(), settled);
+        std::thread([&] { latest.Post(10001); }).join();
+        QTRY_COMPARE(seen.back(), 10001);
+        QCoreApplication::processEvents();
+        QCOMPARE(seen.size(), settled + 1);
+
+        // Workers posting at once: the value left is the last one some worker posted.
+        constexpr int kWorkers = 4, kEach = 5000;
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kWorkers; ++w)
+            workers.emplace_back([&latest, w] {
+                for (int i = 0; i < kEach; ++i)
+                    latest.Post(100000 * (w + 1) + i);
+            });
+        for (std::thread& t : workers)
+            t.join();
+        latest.Settle();
+        QVERIFY2(seen.back() % 100000 == kEach - 1, qPrintable(QString::number(seen.back())));
     }
 
     void beepsAreCounted() {

@@ -136,5 +136,57 @@ TEST_F(Qobsearch, QuestionsGetTheBoxDefaultUnlessAnswersAreGiven) {
     }
 }
 
+TEST_F(Qobsearch, FoundFileToolsThatExcludeEachOtherAreUsageErrors) {
+    MakeDir("d");
+    const std::string drive = "D=" + Host("d");
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--dups", "name", "--extremes", "largest"}, "--dups and --extremes exclude each other"},
+        {{"--dups", "size", "--string", "x"}, "--dups and --string exclude each other"},
+        {{"--extremes", "oldest", "--string", "x"}, "--extremes and --string exclude each other"},
+        {{"--count", "5"}, "--count belongs to --extremes"},
+        {{"--mark-paths", "PATH"}, "--mark-paths belongs to --dups"},
+        {{"--dups", "all"}, "--dups name|size|contents"},
+        {{"--extremes", "largest", "--count", "100001"}, "--count needs a number 0 to 100000"},
+    };
+    for (const auto& [args, error] : cases) {
+        SCOPED_TRACE(error);
+        std::vector<std::string> all{"--drive", drive};
+        all.insert(all.end(), args.begin(), args.end());
+        const ToolRun run = Qob(all);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_TRUE(run.err.starts_with("qobsearch: " + std::string(error) + "\nusage: "))
+            << run.err;
+    }
+}
+
+TEST_F(Qobsearch, DuplicatesAskFirstAndTheResultsFileAfterTheRun) {
+    MakeDir("c/a");
+    MakeDir("c/b");
+    Write("c/a/x.txt", "same");
+    Write("c/b/x.txt", "same");
+    Write("c/RESULTS.TXT", "old");
+    const std::string drive = "C=" + Host("c");
+    // Cancel walks nothing; the results file is not replaced after No.
+    ToolRun run = Qob({"--drive", drive, "--dups", "contents", "--write-results", "C:\\RESULTS.TXT",
+                       "--answer", "cancel", "--answer", "no"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out.find("Identical"), std::string::npos) << run.out;
+    EXPECT_TRUE(run.err.starts_with("BOX: You are searching for duplicate files now.")) << run.err;
+    EXPECT_NE(run.err.find("BOX: File already exists. Overrwrite?"), std::string::npos);
+    EXPECT_EQ(ReadAll(Host("c/RESULTS.TXT")), "old");
+
+    run = Qob({"--drive", drive, "--dups", "contents", "--write-results", "C:\\RESULTS.TXT",
+               "--answer", "ok", "--answer", "yes"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string groups =
+        "  Identical (contents): [ 1]                          x.txt Size: 4\n"
+        "C:\\a\\x.txt\nC:\\b\\x.txt\n";
+    EXPECT_NE(run.out.find(groups), std::string::npos) << run.out;
+    EXPECT_EQ(ReadAll(Host("c/RESULTS.TXT")), run.out);
+    EXPECT_NE(run.err.find("BOX: Search results are written to file C:\\RESULTS.TXT."),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace qob::testing

@@ -130,7 +130,6 @@ TEST_F(ListFixture, FindHitLineNumber) {
         {7, 2, true, 14, "5 11 NEEDLE again"}, // inside the block: nearest hit above
         {5, 2, true, 12, "3  9 a NEEDLE b"},
         {5, 2, false, 14, "NEEDLE"}, // without found lines mode 1 is used
-        {8, 2, false, 14, "NEEDLE"}, // last line of the list: mode 2
     };
     for (const Case& c : cases) {
         auto hit = list.FindHitLineNumber(c.selection, c.mode, c.disp, false);
@@ -139,6 +138,53 @@ TEST_F(ListFixture, FindHitLineNumber) {
         EXPECT_EQ(hit->searchString, c.text) << c.selection;
     }
     EXPECT_FALSE(list.FindHitLineNumber(0, 2, true, false));
+    // The last line is looked up upwards, but a file's own block ends at its name line: the
+    // hits above belong to another file.
+    EXPECT_FALSE(list.FindHitLineNumber(8, 2, false, false));
+    EXPECT_FALSE(list.FindHitLineNumber(8, 1, true, false));
+    list.DeleteLine(8);
+    auto last = list.FindHitLineNumber(7, 1, true, false);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->lineNumber, 14);
+}
+
+TEST_F(ListFixture, HitLookUpsFollowReversedOrder) {
+    // Two blocks, reversed: each block's lines stand above its name line, bottom up.
+    Fill({"report"}, {"C:\\A.TXT", "  1: NEEDLE", "Line:   12  at x", "=>  3  9 first",
+                      "+   0  0 after", "Line:   14  at y", "=>  5 11 second", "C:\\B.TXT",
+                      "  1: NEEDLE", "Line:   30  at z", "=>  1  7 third"});
+    list.ReverseResults();
+    ASSERT_EQ(list.Line(1), "=>  1  7 third");
+    ASSERT_EQ(list.Line(5), "=>  5 11 second");
+    struct Case {
+        int selection, mode;
+        bool disp;
+        int fileLine; // FileLineOf
+        int line;     // 0: no hit
+        const char* text;
+    } cases[] = {
+        {1, 2, true, 4, 30, "1  7 third"},   // the top line: its own block, not the one below
+        {4, 1, true, 4, 30, "1  7 third"},   // B's name line: its hits above it
+        {11, 1, true, 11, 12, "3  9 first"}, // A's name line, last of the list
+        {5, 2, true, 11, 14, "5 11 second"},
+        {7, 2, true, 11, 12, "3  9 first"}, // a context line after the first hit
+        {6, 2, false, 11, 14, "NEEDLE"},
+        {0, 2, true, -1, 0, ""}, // the report line
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list.FileLineOf(c.selection), c.fileLine) << c.selection;
+        auto hit = list.FindHitLineNumber(c.selection, c.mode, c.disp, false);
+        if (c.line == 0) {
+            EXPECT_FALSE(hit) << c.selection;
+            continue;
+        }
+        ASSERT_TRUE(hit) << c.selection;
+        EXPECT_EQ(hit->lineNumber, c.line) << c.selection;
+        EXPECT_EQ(hit->searchString, c.text) << c.selection;
+    }
+    list.ReverseResults();
+    EXPECT_EQ(list.FileLineOf(10), 8);
+    EXPECT_EQ(list.FileLineOf(7), 1);
 }
 
 TEST_F(ListFixture, FindHitWithReplacementLines) {
@@ -218,7 +264,7 @@ TEST(LineListOps, HitInsertionAndDrop) {
     EXPECT_EQ(list.Count(), 2);
 }
 
-FoundNode Node(std::string name, uint32_t size, uint16_t date = 0, uint16_t time = 0) {
+FoundNode Node(std::string name, uint64_t size, uint16_t date = 0, uint16_t time = 0) {
     FoundNode node;
     node.LineText = std::move(name);
     node.NodeSize = size;
@@ -262,6 +308,27 @@ TEST(FoundFiles, OrdersAndBands) {
         byDate.InsertFound(n);
     EXPECT_EQ(Names(byDate, true), (Lines{"C:\\LATE", "C:\\B", "C:\\EARLY", "C:\\OLD"}));
     EXPECT_EQ(byDate.BandFirst(16)->LineText, "C:\\EARLY");
+}
+
+TEST(FoundFiles, DroppingEndsKeepsTheBands) {
+    FoundFileList bySize(FoundOrder::BySize);
+    // Two entries in band 0, one in band 1, one far above 4 GB in the last band.
+    for (auto n : {Node("C:\\B", 20), Node("C:\\A", 10), Node("C:\\MID", 19530),
+                   Node("C:\\HUGE", uint64_t{5} << 30)})
+        bySize.InsertFound(n);
+    EXPECT_EQ(bySize.rbegin()->NodeSize, uint64_t{5} << 30);
+    bySize.PopFront();
+    EXPECT_EQ(bySize.BandFirst(0)->LineText, "C:\\B");
+    bySize.PopFront();
+    EXPECT_EQ(bySize.BandFirst(0), bySize.end());
+    EXPECT_EQ(bySize.BandFirst(1)->LineText, "C:\\MID");
+    bySize.PopBack();
+    EXPECT_EQ(bySize.BandFirst(255), bySize.end());
+    bySize.InsertFound(Node("C:\\SMALL", 1));
+    EXPECT_EQ(bySize.BandFirst(0)->LineText, "C:\\SMALL");
+    EXPECT_EQ(Names(bySize), (Lines{"C:\\SMALL", "C:\\MID"}));
+    EXPECT_TRUE(bySize.Before(Node("C:\\X", 1), Node("C:\\Y", 1)));
+    EXPECT_FALSE(bySize.Before(Node("C:\\X", 1), Node("C:\\X", 1)));
 }
 
 } // namespace

@@ -194,5 +194,34 @@ TEST(SearchReport, OptionsReportLines) {
     EXPECT_EQ(lines[2], "      OS2\\DLL");
 }
 
+TEST(SearchReport, DuplicateSearchOptionLine) {
+    // Comparing always means the same size, so the compare line is the one shown then.
+    struct Case {
+        bool sameSize, compare;
+        const char* line;
+    };
+    const Case cases[] = {
+        {false, false, "Search for files with same names."},
+        {true, false, "Search for identical files. Respect file size."},
+        {true, true, "Search for identical files and compare them."},
+    };
+    TextSearchSpec spec;
+    SearchRun run;
+    SearchInputs inputs;
+    FilePatternSet patterns;
+    AttributeFilter attributes;
+    ExtSearchOptions ext;
+    for (const Case& c : cases) {
+        OptionsReportInputs in{&spec, &run, &inputs, &patterns, &attributes, &ext};
+        in.Duplicates = true;
+        in.DuplicatesSameSize = c.sameSize;
+        in.DuplicatesCompare = c.compare;
+        const Lines lines = OptionsReportLines(in);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], c.line);
+        EXPECT_EQ(lines.back(), "Files Matching Search Criteria:");
+    }
+}
+
 } // namespace
 } // namespace qob

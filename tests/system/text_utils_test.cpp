@@ -32,6 +32,12 @@ TEST(TextUtils, UtMakeNumberGroups) {
         EXPECT_EQ(out, c.text);
     }
     EXPECT_EQ(GroupedNumber(5000000000LL, ','), "5,000,000,000");
+    EXPECT_EQ(GroupedNumber(INT64_MIN, '.'), "-9.223.372.036.854.775.808");
+    // Sizes and totals beyond 32 bits, as unsigned values.
+    std::string out;
+    EXPECT_EQ(UtMakeNumber(out, uint64_t{5368709120}, ',', '.'), "5,368,709,120");
+    EXPECT_EQ(UtMakeNumber(out, UINT64_MAX, '.', '.'), "18.446.744.073.709.551.615");
+    EXPECT_EQ(UtMakeNumber(out, uint64_t{4294967296}, '.', '.'), "4.294.967.296");
 }
 
 TEST(TextUtils, PathPiecesQuotingAndTrimming) {

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace qob {
 namespace {
 
@@ -101,6 +104,26 @@ TEST(FilePrinting, StoppingTheOwnerDropsTheDocumentAndJoins) {
     EXPECT_FALSE(p.log->Called("End"));
     EXPECT_TRUE(p.messages.Texts().empty());
     EXPECT_LT(p.log->Pages(), 100);
+}
+
+TEST(PrintThreadsOwner, TheEndedCallbackComesOnceTheThreadNoLongerCounts) {
+    PrintThreads threads;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<bool> aliveAtEnd;
+    threads.SetEndedCallback([&] {
+        const bool alive = threads.Alive();
+        std::lock_guard lock(mutex);
+        aliveAtEnd.push_back(alive);
+        changed.notify_all();
+    });
+    ASSERT_EQ(threads.Start([](const std::atomic<bool>&) {}, kPrintFileStack), 0u);
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !aliveAtEnd.empty(); });
+    }
+    threads.Join();
+    EXPECT_EQ(aliveAtEnd, std::vector<bool>{false});
 }
 
 struct ListFixture {

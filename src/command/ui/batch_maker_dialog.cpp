@@ -2,6 +2,7 @@
 #include "command/ui/batch_maker_dialog.h"
 
 #include "command/batch_maker.h"
+#include "gui/bubble_help.h"
 #include "gui/file_open.h"
 #include "gui/qt_message_service.h"
 #include "search/result_list.h"
@@ -77,26 +78,6 @@ constexpr int kCheckBoxes[] = {D::kDirect, D::kRexx, D::kCommentInPath, D::kComm
 constexpr int kButtons[] = {D::kMake, D::kClear, D::kCancel, D::kDirectory, D::kEdit, D::kRun};
 
 // The bubble help texts of the controls.
-struct Bubble {
-    int id;
-    const char* text;
-};
-constexpr Bubble kBubbles[] = {
-    {5000, "Comment out duplicate filenames."},
-    {5001, "A pattern like %d%%p%%f%.sav"},
-    {5002, "Reset controls."},
-    {5003, "A valid OS/2 command like copy."},
-    {5004, "A valid OS/2 command (copy xx lpt1:)."},
-    {5005, "The name of the generated file."},
-    {5006, "Generate the command file."},
-    {5007, "Edit the command file."},
-    {5008, "Run the command file."},
-    {5009, "Leave the dialog."},
-    {5011, "Get more then bubble help...."},
-    {5012, "Generate REXX commands."},
-    {5013, "From the duplicate files dialog."},
-    {5014, "Comment the first of duplicate files."},
-};
 
 std::string FieldText(const ProgramDialog& dialog, int id) {
     auto* field = dialog.Control<QLineEdit>(id);
@@ -166,13 +147,12 @@ void BatchMakerDialog::Open() {
 }
 
 void BatchMakerDialog::SetBubbleHelp(bool on) {
+    // The bubbles show the string table's texts of the dialog's controls, as on the main window.
     bubbleHelp_ = on;
-    for (const Bubble& bubble : kBubbles) {
-        for (QWidget* control : FindControls(this, bubble.id)) {
-            control->setToolTip(on ? QString::fromLatin1(bubble.text) : QString());
-            control->setProperty("qobBubble", on ? QVariant(bubble.text) : QVariant());
-        }
-    }
+    if (on)
+        StartBubbleHelp(this);
+    else
+        StopBubbleHelp(this);
 }
 
 void BatchMakerDialog::ReadFields() {

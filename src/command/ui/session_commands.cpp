@@ -3,6 +3,7 @@
 
 #include "command/launchers.h"
 #include "command/ui/editor_dialog.h"
+#include "command/ui/line_action_commands.h"
 #include "command/ui/single_command_dialog.h"
 #include "command/ui/window_launchers.h"
 #include "gui/control_lookup.h"
@@ -49,20 +50,13 @@ void RegisterSessionCommands(CommandTable& table, ClientWindow& window,
     // time it is brought up.
     table.AddCommand(ids::kShellButton, [&table, self](int) {
         if (!self) return;
+        UpdateLineButtons(*self);
         QWidget* button = FindControl(self, ids::kShellButton);
         if (!button || !button->isEnabled() || !IsFileNameLine(SelectedLine(*self))) return;
         if (auto* dialog =
                 qobject_cast<SingleCommandDialog*>(table.ShowModeless(ids::kShellDialog)))
             dialog->Open();
     });
-
-    // Until the line actions follow the selection, the shell button does: it is on for a file
-    // or directory line and off for any other.
-    if (!table.HasNotification(ids::kResultList))
-        table.AddNotification(ids::kResultList, [self](int, int notification) {
-            if (!self || notification != ids::kNotifyClicked || !self->listActionsEnabled) return;
-            EnableControl(self, ids::kShellButton, IsFileNameLine(SelectedLine(*self)));
-        });
 }
 
 } // namespace qob

@@ -21,6 +21,17 @@ std::optional<ExeTypeChoice> WindowStarterDialogs::AskProgramType(std::string_vi
 
 WindowLaunchers::WindowLaunchers(std::shared_ptr<ClientData> records, MessageService& messages,
                                  const Settings& settings, QWidget* reference, std::string terminal)
+    : WindowLaunchers(std::move(records), messages, settings, reference, std::move(terminal),
+                      nullptr) {}
+
+WindowLaunchers::WindowLaunchers(std::shared_ptr<ClientData> records, MessageService& messages,
+                                 const Settings& settings, QWidget* reference,
+                                 SessionService& sessions)
+    : WindowLaunchers(std::move(records), messages, settings, reference, {}, &sessions) {}
+
+WindowLaunchers::WindowLaunchers(std::shared_ptr<ClientData> records, MessageService& messages,
+                                 const Settings& settings, QWidget* reference, std::string terminal,
+                                 SessionService* sessions)
     : records_(std::move(records)), messages_(messages),
       sessions_(HostSessionService::Options{
           std::move(terminal),
@@ -30,7 +41,7 @@ WindowLaunchers::WindowLaunchers(std::shared_ptr<ClientData> records, MessageSer
                   this, [this, file, status] { DesktopOpenFailed(file, status); },
                   Qt::QueuedConnection);
           }}),
-      dialogs_(reference), starter_{sessions_, dialogs_, messages_,
+      dialogs_(reference), starter_{sessions ? *sessions : sessions_, dialogs_, messages_,
                                     records_->programStarterSettings, records_->exeTypeChoice},
       context_{starter_, settings, records_->editorSettings} {
     connect(&poll_, &QTimer::timeout, this, [] { platform::PollStartedProcesses(); });

@@ -44,6 +44,10 @@ public:
     // terminal: the "Terminal" of "QOB.Host", empty for the default one.
     WindowLaunchers(std::shared_ptr<ClientData> records, MessageService& messages,
                     const Settings& settings, QWidget* reference, std::string terminal = {});
+    // Every start goes to sessions instead of the host's session service (which then starts
+    // nothing); sessions must outlive the launchers.
+    WindowLaunchers(std::shared_ptr<ClientData> records, MessageService& messages,
+                    const Settings& settings, QWidget* reference, SessionService& sessions);
     ~WindowLaunchers() override;
 
     // What RunBatchFile, EditFoundFile and EditBatchFile take, and what StartProgram and
@@ -56,9 +60,14 @@ public:
     // Told (on the window's thread) when the desktop could not open a file, with the file's
     // name and the opener's exit status. By default an error box says so.
     void SetDesktopOpenFailed(std::function<void(const std::string& file, int status)> failed);
+    // The desktop could not open a host file: the opener ended with status. The host's session
+    // service reports it here after the poll; the file reaches the function above in DOS form.
+    void DesktopOpenFailed(const std::string& hostFile, int status);
 
 private:
-    void DesktopOpenFailed(const std::string& hostFile, int status);
+    WindowLaunchers(std::shared_ptr<ClientData> records, MessageService& messages,
+                    const Settings& settings, QWidget* reference, std::string terminal,
+                    SessionService* sessions);
 
     std::shared_ptr<ClientData> records_;
     MessageService& messages_;

@@ -1,6 +1,7 @@
-// The client window's own commands: exit, help, About, the result list's font, printing, the
-// line tools' buttons, the folder, reverse, the search path, reboot, and the dialogs that the
-// menu items and buttons open. Searching and stopping are in client_search.cpp.
+// The client window's own commands: exit, help, About, the result list's font, the line tools'
+// buttons, the folder, reverse, the search path, reboot, and the dialogs that the menu items and
+// buttons open. Searching and stopping are in client_search.cpp; printing is registered by the
+// print commands of the tools.
 #include "shell/ui/client_window.h"
 
 #include "gui/bubble_help.h"
@@ -14,7 +15,6 @@
 #include "shell/startup.h"
 #include "shell/ui/about_dialog.h"
 #include "system/message_service.h"
-#include "system/national_formats.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,8 +40,6 @@ void RegisterMainWindowCommands(CommandTable& table, ClientWindow& window) {
     on({kOutputFontCommand}, &ClientWindow::OutputFontCommand);
     on({kSearchButton}, &ClientWindow::StartSearch);
     on({kStopButton}, &ClientWindow::StopOrReset);
-    on({kPrintFileButton}, &ClientWindow::PrintFileCommand);
-    on({kPrintListButton}, &ClientWindow::PrintListCommand);
     on({kFolder}, &ClientWindow::FolderCommand);
     on({kReverseButton}, &ClientWindow::ReverseCommand);
     on({kRebootButton}, &ClientWindow::RebootCommand);
@@ -149,26 +147,6 @@ void ClientWindow::OutputFontCommand() {
     results->setFont(FontFromAttrs(font));
 }
 
-void ClientWindow::PrintFileCommand() {
-    if (!FindControl(this, kPrintFileButton)->isEnabled() || !engine_.results) return;
-    PrintSettings& print = engine_.records->printSettings;
-    print.documentName = engine_.results->Line(engine_.results->Selected());
-    const std::string none;
-    print.heading = DateTimeStamp("QOB V7.5a Output Print", &none);
-    if (engine_.commands.OpenDialog(kPrintDialog) && engine_.printFile) engine_.printFile();
-    FindControl(this, kResultList)->setFocus();
-}
-
-void ClientWindow::PrintListCommand() {
-    PrintSettings& print = engine_.records->printSettings;
-    print.documentName = "QOB V7.5a search results";
-    const std::string none;
-    print.heading = DateTimeStamp("QOB V7.5a Output Print ", &none);
-    if (!engine_.commands.OpenDialog(kPrintDialog) || !engine_.startListPrinting) return;
-    if (int rc = engine_.startListPrinting(); rc != 0)
-        ShowThreadError("Print_Output_Lbox_Proc", rc);
-}
-
 void ClientWindow::FolderCommand() {
     if (!engine_.startFolderFilling) return;
     WpsFolderSettings& folder = engine_.records->wpsFolderSettings;
@@ -260,8 +238,9 @@ bool ClientWindow::ExitCheck() {
     // already ending the program.
     if (exiting_) return false;
     exiting_ = true;
-    // The search must not outlive the records and windows it uses.
+    // The search and the tools' threads must not outlive the records and windows they use.
     StopAndWaitForSearch();
+    toolThreads_.WaitForAll(ToolThreads::Wait::StopFirst);
     if (engine_.saveSearchFields) {
         engine_.inputs.Pattern = LocalText(FieldText(kPatternField), kPatternLimit);
         engine_.inputs.SearchPath = LocalText(FieldText(kSearchPathField), kSearchPathLimit);

@@ -55,6 +55,8 @@ void ClientWindow::StartSearch() {
         ShowThreadError(dirsOnly ? "DirSearch_Proc" : "Drives_Select_Proc", rc);
         return;
     }
+    directoryListing = dirsOnly;
+    contentSearch = contentSearch_;
     // The thread's end is learnt from a call posted to this thread: it cannot have been seen
     // yet, so the controls go off for the whole run.
     EnableSearchControls(false);

@@ -308,6 +308,10 @@ void ClientWindow::UpdateCounters() {
         FindControl<TextFieldUser>(this, kCounter3)
             ->SetText(QString::number(run.ContentFiles.load()));
         FindControl<TextFieldUser>(this, kCounter4)->SetText(QString::number(run.FilesDone.load()));
+    } else if (engine_.DuplicateSearchOn()) {
+        FindControl<TextFieldUser>(this, kCounter3)
+            ->SetText(QString::number(run.TakenCount.load()));
+        FindControl<TextFieldUser>(this, kCounter4)->SetText(QString::number(run.SameCount.load()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "gui/dialog_units.h"
 #include "shell/ui/main_window_engine.h"
 #include "shell/ui/main_window_ids.h"
+#include "shell/ui/tool_threads.h"
 
 #include <QHash>
 #include <QPointer>
@@ -71,6 +72,9 @@ public:
     // Sets the stop flags and waits, dispatching meanwhile, until the search thread has ended
     // (at once when none runs). The exit check does it; so does a test before its rig goes.
     void StopAndWaitForSearch();
+    // The threads of the tools (printing ...): the features that start them keep their owners
+    // here, and the exit check stops them and waits for their end.
+    ToolThreads& Tools() { return toolThreads_; }
 
     // State operations; callable from any thread (a worker's call is carried to the main
     // thread and waited for).
@@ -136,6 +140,10 @@ public:
     bool editorRequest = false;
     bool programRequest = false;
     bool shellRequest = false;
+    // The result list holds directories: set by a directories-only search, the directory report
+    // and the directory deleter, cleared by a file search.
+    bool directoryListing = false;
+    bool contentSearch = false; // the last search read file contents
 
 signals:
     // The exit check accepted an Exit command: the frame ends the program.
@@ -170,8 +178,6 @@ private:
     void ExitCommand();
     void AboutCommand();
     void OutputFontCommand();
-    void PrintFileCommand();
-    void PrintListCommand();
     void FolderCommand();
     void ReverseCommand();
     void RebootCommand();
@@ -219,6 +225,7 @@ private:
     // Whether the running search looks for strings (taken at its start for the counters).
     bool contentSearch_ = false;
     QEventLoop* searchEndWait_ = nullptr;
+    ToolThreads toolThreads_;
     QPointer<ClientWindow> self_{this};
     bool envListFilled_ = false;
     bool syncingDrives_ = false;

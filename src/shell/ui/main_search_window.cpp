@@ -10,43 +10,84 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <chrono>
+
 namespace qob {
 
 using namespace ids;
 
 namespace {
 
+// The counters and the status lines change with every file a search looks at: the window
+// shows them at most this often, which is still more often than anyone reads them.
+constexpr std::chrono::milliseconds kUpdateInterval{50};
+
 QString Text(std::string_view s) {
     return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void SetField(ClientWindow* client, int id, const QString& text) {
-    if (auto* field = FindControl<TextFieldUser>(client, id)) field->SetText(text);
-}
+// A control of the client window, looked up by its id once: the updates of a running search
+// come many times a second.
+template <class W> class ClientControl {
+public:
+    ClientControl(ClientWindow& client, int id) : client_(&client), id_(id) {}
+    W* operator->() { return Get(); }
+    explicit operator bool() { return Get() != nullptr; }
+
+private:
+    W* Get() {
+        if (!control_ && client_) control_ = FindControl<W>(client_.data(), id_);
+        return control_.data();
+    }
+    QPointer<ClientWindow> client_;
+    int id_;
+    QPointer<W> control_;
+};
 
 } // namespace
 
 MainSearchWindow::MainSearchWindow(ClientWindow& client)
     : client_(client),
-      // The updates may arrive after this object is gone: they hold only a guarded pointer.
-      counters_([guard = QPointer<ClientWindow>(&client)](const Counters& c) {
-          if (!guard) return;
-          SetField(guard, kCounter1, QString::number(c.seen));
-          SetField(guard, kCounter2, QString::number(c.found));
-          if (c.contentMode) {
-              SetField(guard, kCounter3, QString::number(c.content));
-              SetField(guard, kCounter4, QString::number(c.done));
-          }
-      }),
-      found_([guard = QPointer<ClientWindow>(&client)](const int32_t& n) {
-          if (guard) SetField(guard, kCounter2, QString::number(n));
-      }),
-      status_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
-          if (!guard) return;
-          if (auto* label = FindControl<QLabel>(guard.data(), kStatusLine2)) label->setText(t);
-      }),
-      drive_([guard = QPointer<ClientWindow>(&client)](const QString& t) {
-          if (guard) SetField(guard, kDriveLabel, t);
+      // The updates may arrive after this object is gone: they hold only guarded pointers.
+      counters_(
+          [guard = QPointer<ClientWindow>(&client),
+           fields = std::array{ClientControl<TextFieldUser>(client, kCounter1),
+                               ClientControl<TextFieldUser>(client, kCounter2),
+                               ClientControl<TextFieldUser>(client, kCounter3),
+                               ClientControl<TextFieldUser>(client, kCounter4)}](
+              const Counters& c) mutable {
+              if (!guard) return;
+              auto set = [](ClientControl<TextFieldUser>& field, int32_t n) {
+                  if (field) field->SetText(QString::number(n));
+              };
+              set(fields[0], c.seen);
+              set(fields[1], c.found);
+              if (c.contentMode) {
+                  set(fields[2], c.content);
+                  set(fields[3], c.done);
+              } else if (guard->Engine().DuplicateSearchOn()) {
+                  set(fields[2], c.taken);
+                  set(fields[3], c.same);
+              }
+          },
+          kUpdateInterval),
+      found_(
+          [field = ClientControl<TextFieldUser>(client, kCounter2)](const int32_t& n) mutable {
+              if (field) field->SetText(QString::number(n));
+          },
+          kUpdateInterval),
+      status_(
+          [label = ClientControl<QLabel>(client, kStatusLine2)](const std::string& t) mutable {
+              if (label) label->setText(Text(t));
+          },
+          kUpdateInterval),
+      firstLine_(
+          [label = ClientControl<QLabel>(client, kStatusLine1)](const std::string& t) mutable {
+              if (label) label->setText(Text(t));
+          },
+          kUpdateInterval),
+      drive_([field = ClientControl<TextFieldUser>(client, kDriveLabel)](const QString& t) mutable {
+          if (field) field->SetText(t);
       }) {}
 
 void MainSearchWindow::SetCounterLabels(std::string_view first, std::string_view second,
@@ -67,8 +108,8 @@ void MainSearchWindow::ShowThirdAndFourthCounters(bool on) {
 }
 
 void MainSearchWindow::WriteCounters(const SearchRun& run) {
-    counters_.Post(
-        {run.EntriesSeen, run.FilesFound, run.ContentFiles, run.FilesDone, run.ContentMode});
+    counters_.Post({run.EntriesSeen, run.FilesFound, run.ContentFiles, run.FilesDone,
+                    run.TakenCount, run.SameCount, run.ContentMode});
 }
 
 void MainSearchWindow::SetFoundField(int32_t found) {
@@ -76,7 +117,14 @@ void MainSearchWindow::SetFoundField(int32_t found) {
 }
 
 void MainSearchWindow::SetCurrentlySearching(std::string_view text) {
-    status_.Post(Text(text));
+    firstLine_.Post(std::string(text)); // the "Currently searching at..." line
+}
+
+void MainSearchWindow::SetStatusLine(int line, std::string_view text) {
+    if (line == 1)
+        firstLine_.Post(std::string(text));
+    else
+        status_.Post(std::string(text));
 }
 
 void MainSearchWindow::SetDriveField(std::string_view text) {
@@ -84,6 +132,14 @@ void MainSearchWindow::SetDriveField(std::string_view text) {
 }
 
 void MainSearchWindow::SetRunningColours(bool on) {
+    // The updates still on their way are shown first: the window's own writes of the counters
+    // at the start and the end of the run come after them.
+    RunOnMainThread([this] {
+        counters_.Settle();
+        found_.Settle();
+        status_.Settle();
+        firstLine_.Settle();
+    });
     client_.MarkCountersActive(on);
 }
 

@@ -86,10 +86,6 @@ struct MainWindowEngine {
     // The result list's font record ("ListboxFont").
     std::function<FontAttrs()> readListFont;
     std::function<void(const FontAttrs&)> writeListFont;
-    // Printing: the result list on its own thread (0 when it started, else the return code),
-    // and one found file.
-    std::function<int()> startListPrinting;
-    std::function<void()> printFile;
     // Starts the folder-filling thread; 0 when it started, else its return code.
     std::function<int()> startFolderFilling;
     // Reboots the system after an accepted exit (does not return when it works).

@@ -5,9 +5,12 @@
 #include "gui/dialog_builder.h"
 #include "gui/pm_colours.h"
 #include "gui/result_list_view.h"
+#include "shell/ui/client_window.h"
+#include "shell/ui/entry_control_factory.h"
 #include "shell/ui/text_field_user.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <string_view>
@@ -87,12 +90,15 @@ TextFieldData FieldData(int id) {
     return {24, kClrBlack, kClrBackground, 1, 0, kFontBold};
 }
 
-// The result list and the text fields; everything else is a system control.
+// The result list, the text fields and string 1's two entry fields (hexadecimal while its Hex
+// box is ticked); everything else is a system control.
 QWidget* CreateMainWindowControl(const ControlLayout& entry, QWidget* parent) {
     if (entry.id == 1001) return new ResultListView(parent);
     if (entry.className && std::string_view(entry.className) == kTextFieldClass)
         return new TextFieldUser(FieldData(entry.id), QString::fromLatin1(entry.text), parent);
-    return nullptr;
+    QPointer<ClientWindow> client = qobject_cast<ClientWindow*>(parent);
+    return EntryControlFactory(
+        [client](int) { return client && client->Engine().text.Slots[0].Hex != 0; })(entry, parent);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "gui/control_lookup.h"
 #include "gui/main_thread_call.h"
 #include "gui/pm_colours.h"
+#include "gui/result_list_model.h"
 #include "shell/ui/text_field_user.h"
 
 #include <QAbstractItemView>
@@ -179,6 +180,8 @@ void ClientWindow::MarkCountersActive(bool on) {
 
 void ClientWindow::EndOfSearch() {
     RunOnMainThread([this] {
+        // The last lines are shown with the end, not at the model's next batch.
+        if (resultModel_) resultModel_->Flush();
         engine_.run.Running = false;
         UpdateExclude();
         EnableSearchControls(true);

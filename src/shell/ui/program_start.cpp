@@ -3,9 +3,13 @@
 #include "shell/ui/program_start.h"
 
 #include "command/ui/batch_maker_commands.h"
+#include "command/ui/batch_maker_dialog.h"
+#include "command/ui/clipboard_commands.h"
+#include "command/ui/line_action_commands.h"
 #include "command/ui/session_commands.h"
 #include "command/ui/window_launchers.h"
 #include "gui/beep.h"
+#include "gui/bubble_help.h"
 #include "gui/dialog_units.h"
 #include "gui/main_thread_call.h"
 #include "gui/program_dialog.h"
@@ -20,6 +24,7 @@
 #include "search/content_search_sinks.h"
 #include "search/search_services.h"
 #include "search/search_threads.h"
+#include "search/ui/criteria_commands.h"
 #include "shell/client_data.h"
 #include "shell/profile_process.h"
 #include "shell/settings_readers.h"
@@ -29,13 +34,22 @@
 #include "shell/ui/main_search_window.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
+#include "tools/duplicate_search.h"
+#include "tools/extremes_search.h"
 #include "tools/ui/container_commands.h"
+#include "tools/ui/dir_tool_commands.h"
 #include "tools/ui/folder_commands.h"
+#include "tools/ui/found_tools_commands.h"
 #include "tools/ui/memory_dialog.h"
+#include "tools/ui/print_commands.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+
+#ifndef QOB_HELP_FROM_PROGRAM
+#define QOB_HELP_FROM_PROGRAM "../share/qob" // the installed layout, from the program's directory
+#endif
 
 namespace qob {
 namespace {
@@ -85,9 +99,12 @@ void WirePersistence(MainWindowEngine& engine) {
     engine.readListFont = [] { return ProgramSettings().QueryListboxFont(); };
     engine.writeListFont = [](const FontAttrs& font) { ProgramSettings().WriteListboxFont(font); };
     engine.locateHelp = [] {
-        // Beside the program first, then the help search order.
-        QString beside = QCoreApplication::applicationDirPath() + "/QOB.HLP";
-        if (QFile::exists(beside)) return beside.toLocal8Bit().toStdString();
+        // Beside the program first, then where the installed program keeps it, then the help
+        // search order.
+        QString programDir = QCoreApplication::applicationDirPath();
+        for (QString candidate :
+             {programDir + "/QOB.HLP", programDir + "/" QOB_HELP_FROM_PROGRAM "/QOB.HLP"})
+            if (QFile::exists(candidate)) return candidate.toLocal8Bit().toStdString();
         std::string dos = LocateHelpFile("QOB.HLP");
         if (dos.empty()) return std::string();
         return platform::DosToHostPath(dos).value_or(std::string());
@@ -139,6 +156,8 @@ int RunProgram(int argc, char* argv[]) {
         std::unique_ptr<MainFrame> frame;
         std::unique_ptr<MainSearchWindow> searchWindow;
         ContentSearchSinks content(&SharedSearchMutexes());
+        DuplicateSearch duplicates(engine.records->duplicateSearchState);
+        ExtremesSearch extremes;
         // The results folder and the container view follow every search; both outlive the
         // search threads (and the folder's fill thread ends before the folder goes).
         WindowFolder folder;
@@ -150,14 +169,16 @@ int RunProgram(int argc, char* argv[]) {
         engine.windows = &WindowServicesOfWindows();
         frame = std::make_unique<MainFrame>(engine);
         searchWindow = std::make_unique<MainSearchWindow>(*frame->Client());
-        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content, &folder,
-                                                   &container, &frame] {
+        threads = std::make_unique<SearchThreads>([&engine, &searchWindow, &content, &duplicates,
+                                                   &extremes, &folder, &container, &frame] {
             MainWindowEngine& e = engine;
             SearchServices s{
                 e.inputs,  e.text,     e.extOptions, e.patterns, e.attributes,     e.meta,
                 e.working, e.extremes, e.run,        *e.results, WindowMessages(), *searchWindow,
                 {}};
             content.AttachTo(s.sinks);
+            duplicates.AttachTo(s.sinks);
+            extremes.AttachTo(s.sinks, e.extremes);
             folder.AttachTo(s.sinks, *frame->Client());
             container.AttachTo(s.sinks);
             return s;
@@ -167,11 +188,24 @@ int RunProgram(int argc, char* argv[]) {
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
+        CriteriaCommandServices criteria(ProgramSettings());
+        criteria.switchBubbleHelp = [client, records = engine.records](bool on) {
+            if (on)
+                StartBubbleHelp(client);
+            else
+                StopBubbleHelp(client);
+            // An open command file maker shows its bubbles or not at once.
+            if (void* maker = records->batchMakerSettings.dialogWindow)
+                static_cast<BatchMakerDialog*>(maker)->SetBubbleHelp(on);
+        };
+        RegisterCriteriaCommands(engine.commands, *client, std::move(criteria));
+        RegisterClipboardCommands(engine.commands, *client);
         // Every program start of the window goes through these launchers; they outlive the
         // frame (reset below), which holds the dialogs that use them.
         WindowLaunchers launchers(engine.records, client->Messages(), ProgramSettings(), client,
                                   ReadHostTerminal(ProgramProfile()));
         RegisterSessionCommands(engine.commands, *client, launchers);
+        RegisterLineActionCommands(engine.commands, *client, launchers);
         BatchMakerDialogServices batchServices = ProgramBatchMakerServices();
         UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
         RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
@@ -185,6 +219,11 @@ int RunProgram(int argc, char* argv[]) {
                                              ProgramSettings().WriteSwapperDatDir(path);
                                          }});
         RegisterMemoryCommands(engine.commands, *client);
+        RegisterPrintCommands(engine.commands, *client);
+        RegisterFoundToolsDialogs(engine.commands, *client, {[&launchers](const std::string& file) {
+                                      EditBatchFile(file, launchers.Context());
+                                  }});
+        std::shared_ptr<DirTools> dirTools = RegisterDirToolCommands(engine.commands, *client);
 
         frame->resize(pos.cx, pos.cy);
         frame->show();
@@ -193,7 +232,8 @@ int RunProgram(int argc, char* argv[]) {
         app.exec();
         // Calls of workers still waiting for this thread are released before the windows go.
         CloseMainThreadCalls();
-        threads.reset(); // stops and joins a search still ending
+        threads.reset();  // stops and joins a search still ending
+        dirTools.reset(); // and a directory tool
         SetWindowServices(nullptr);
         ProgramDialog::SetHelpHandler({});
         frame.reset();

@@ -38,8 +38,10 @@ constexpr int kCheckBoxes[] = {D::kUseValues, D::kSameSize, D::kCompareFiles, D:
 
 } // namespace
 
-DuplicateDialogSources ProgramDuplicateDialogSources() {
+DuplicateDialogSources
+ProgramDuplicateDialogSources(std::function<void(bool on)> setDuplicateMode) {
     DuplicateDialogSources sources;
+    sources.setDuplicateMode = std::move(setDuplicateMode);
     sources.settingNames = [] {
         const std::string config = LocateConfigSys(WindowMessages());
         return ReadConfig(config, true, WindowMessages()).value_or(std::vector<std::string>{});
@@ -129,6 +131,7 @@ void DuplicateFilesDialog::Accept() {
     state_.compareContents = Checked(kCompareFiles);
     state_.markInPaths = Checked(kMarkInPaths);
     state_.selectAllPaths = Checked(kSelectAllPaths);
+    if (sources_.setDuplicateMode) sources_.setDuplicateMode(state_.enabled != 0);
 
     PathItems chosen;
     auto* list = Control<QListWidget>(kPathList);

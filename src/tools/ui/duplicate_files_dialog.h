@@ -20,10 +20,14 @@ struct DuplicateDialogSources {
     // The chosen names kept in the profile ("EnvPathItems"), and their writing.
     std::function<PathItems()> readChosen;
     std::function<void(const PathItems&)> writeChosen;
+    // The main window's duplicate mode, switched by the record's enabled on Ok (the search
+    // strings are cleared and locked while the duplicate search is on).
+    std::function<void(bool on)> setDuplicateMode;
 };
 
-// The program's: CONFIG.SYS of the boot drive and the program's profile.
-DuplicateDialogSources ProgramDuplicateDialogSources();
+// The program's: CONFIG.SYS of the boot drive and the program's profile; setDuplicateMode is
+// the main window's.
+DuplicateDialogSources ProgramDuplicateDialogSources(std::function<void(bool on)> setDuplicateMode);
 
 class DuplicateFilesDialog : public ProgramDialog {
     Q_OBJECT
@@ -55,7 +59,7 @@ private:
 };
 
 // Runs the dialog modally over the reference window; true when it was closed with Ok (closing
-// its frame counts as Ok). The caller then switches the duplicate mode by state.enabled.
+// its frame counts as Ok), the duplicate mode then switched by state.enabled.
 bool RunDuplicateFilesDialog(QWidget* reference, DuplicateSearchState& state,
                              const DuplicateDialogSources& sources);
 

@@ -5,6 +5,7 @@
 #include "command/ui/batch_maker_commands.h"
 #include "command/ui/batch_maker_dialog.h"
 #include "command/ui/default_batch_file_dialog.h"
+#include "gui/bubble_help.h"
 #include "gui/control_lookup.h"
 #include "platform/current_directory.h"
 #include "platform/drive_table.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -283,14 +285,37 @@ private slots:
         QVERIFY(dialog.isVisible());
     }
 
+    // The dialog's bubbles are the program's own, with the string table's texts of its controls.
+    void bubblesShowTheTextsOfTheDialogsControls() {
+        World w;
+        w.record.defaultDirectory = "C:\\";
+        D dialog(w.record, w.list, w.duplicates, true, w.Services(), w.messages, nullptr);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QPoint pointer;
+        const auto restorePointer = InstallSeam(SetPointerPosition, [&pointer] { return pointer; });
+        const std::pair<int, QString> cases[] = {{D::kMake, "Generate the command file."},
+                                                 {D::kTemplate, "A pattern like %d%%p%%f%.sav"}};
+        for (const auto& [id, text] : cases) {
+            QWidget* control = Ctl(dialog, id);
+            pointer = control->mapToGlobal(control->rect().center());
+            QMouseEvent move(QEvent::MouseMove, dialog.mapFromGlobal(pointer), pointer,
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &move);
+            TickBubbleHelp(&dialog);
+            QCOMPARE(BubbleText(), text);
+        }
+        dialog.close();
+    }
+
     void cancelKeepsTheRecordAndRemovesBubbles() {
         World w;
         w.record.defaultDirectory = "C:\\";
         auto dialog = std::make_unique<D>(w.record, w.list, w.duplicates, true, w.Services(),
                                           w.messages, nullptr);
         dialog->show();
-        QCOMPARE(Ctl(*dialog, D::kMake)->toolTip(), QString("Generate the command file."));
-        QCOMPARE(Ctl(*dialog, D::kTemplate)->toolTip(), QString("A pattern like %d%%p%%f%.sav"));
+        QVERIFY(BubbleHelpRegistered(dialog.get()));
         Type(*dialog, D::kBefore, "del");
         Type(*dialog, D::kFileName, "A.B"); // refused, but the record takes the fields
         Click(*dialog, D::kMake);
@@ -300,14 +325,14 @@ private slots:
         dialog->close(); // the frame's close is Cancel
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), 0);
-        QVERIFY(Ctl(*dialog, D::kMake)->toolTip().isEmpty());
+        QVERIFY(!BubbleHelpRegistered(dialog.get()));
         QCOMPARE(w.record.dialogWindow, nullptr);
         dialog.reset();
 
         D again(w.record, w.list, w.duplicates, false, w.Services(), w.messages, nullptr);
         QCOMPARE(Ctl<QLineEdit>(again, D::kBefore)->text(), QString("del"));
         QCOMPARE(Ctl<QLineEdit>(again, D::kFileName)->text(), QString("A.B"));
-        QVERIFY(Ctl(again, D::kMake)->toolTip().isEmpty());
+        QVERIFY(!BubbleHelpRegistered(&again));
     }
 
     void directoryButtonChoosesWhereTheFileGoes() {

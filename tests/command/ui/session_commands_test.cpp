@@ -2,6 +2,7 @@
 // main window's entries: menu item "Editor" opens dialog 102, the shell button dialog 110 on a
 // file or directory line only, and the selection switches the shell button.
 #include "command/program_starter.h"
+#include "command/ui/line_action_commands.h"
 #include "command/ui/program_starter_dialog.h"
 #include "command/ui/session_commands.h"
 #include "command/ui/single_command_dialog.h"
@@ -128,6 +129,7 @@ private slots:
         const Settings settings(*profile);
         WindowLaunchers launchers(engine.records, client->Messages(), settings, client);
         RegisterSessionCommands(engine.commands, *client, launchers);
+        RegisterLineActionCommands(engine.commands, *client, launchers);
         frame.show();
 
         int opened = 0;

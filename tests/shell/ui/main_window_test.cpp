@@ -9,6 +9,7 @@
 #include "shell/ui/main_frame.h"
 #include "shell/ui/main_window_layout.h"
 #include "shell/ui/text_field_user.h"
+#include "tools/ui/print_commands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -444,13 +445,18 @@ private slots:
     }
 
     void printingTheResultList() {
+        ResultList results(engine->run.Stops, messages);
+        engine->results = &results;
+        PrintCommandServices printing;
+        printing.startList = [](PrintSettings&, const ResultList&, PrintThreads&,
+                                const OutputPrintServices&) { return 12; };
+        RegisterPrintCommands(engine->commands, *client, printing);
         std::vector<int> dialogs;
         for (int id : {105, 125})
             engine->commands.AddModalDialog(id, [&dialogs, id] {
                 dialogs.push_back(id);
                 return true;
             });
-        engine->startListPrinting = [] { return 12; };
         client->Command(1053);
         QCOMPARE(dialogs, std::vector<int>{125});
         // An accepted criteria dialog updates the menu's check marks.
@@ -464,6 +470,7 @@ private slots:
         QVERIFY(print.heading.rfind("QOB V7.5a Output Print Date: ", 0) == 0);
         QCOMPARE(boxes.back().text,
                  std::string("Can't start thread Print_Output_Lbox_Proc. Returncode is 12"));
+        engine->results = nullptr;
     }
 
     void folderFillingThatCannotStart() {

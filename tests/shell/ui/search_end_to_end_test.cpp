@@ -12,6 +12,7 @@
 #include "shell/ui/text_field_user.h"
 #include "system/window_services.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -183,6 +184,16 @@ private slots:
         std::vector<std::string> lines = results.Lines();
         QCOMPARE(rig.FileLines(), (std::vector<std::string>{"C:\\sub\\c.txt"}));
         QCOMPARE(lines.front(), std::string("+++  QOB V7.5a Search Report        +++"));
+        // The view shows every line with the end of the search, the first one current, and the
+        // counters their final values.
+        QCOMPARE(client->ResultModel()->rowCount(), int(lines.size()));
+        QCOMPARE(FindControl<QAbstractItemView>(client, 1001)->currentIndex().row(), 0);
+        const std::pair<int, int32_t> counters[] = {{1036, engine.run.EntriesSeen.load()},
+                                                    {1037, engine.run.FilesFound.load()},
+                                                    {1040, engine.run.ContentFiles.load()},
+                                                    {1041, engine.run.FilesDone.load()}};
+        for (const auto& [id, value] : counters)
+            QCOMPARE(FindControl<TextFieldUser>(client, id)->Text(), QString::number(value));
         // The window's view shows the same lines once the batch is handed over.
         client->ResultModel()->Flush();
         QCOMPARE(client->ResultModel()->rowCount(), int(lines.size()));
@@ -243,6 +254,16 @@ private slots:
         // "Dirs only" is still ticked: what it excludes stays off.
         QVERIFY(!FindControl(client, 1003)->isEnabled() && !FindControl(client, 1015)->isEnabled());
         QCOMPARE(rig.BoxTexts(), std::vector<std::string>{});
+    }
+
+    // The directory or file being read shows in the first status line, the one that reads
+    // "Currently searching at..." between searches; the second stays for the tools' own texts.
+    void currentlySearchingShowsInTheFirstStatusLine() {
+        Rig rig;
+        ClientWindow* client = rig.frame.Client();
+        rig.window.SetCurrentlySearching("C:\\sub\\*.*");
+        QTRY_COMPARE(FindControl<QLabel>(client, 1029)->text(), QString("C:\\sub\\*.*"));
+        QCOMPARE(FindControl<QLabel>(client, 1049)->text(), QString());
     }
 
     void environmentSearchFromTheWindow() {

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstring>
+
 using namespace qob;
 using D = DuplicateFilesDialog;
 
@@ -22,10 +24,12 @@ struct Sources {
     std::vector<std::string> names{"PATH", "LIBPATH", "DPATH", "PATH"};
     PathItems kept{{"LIBPATH", "GONE", "PATH"}, 0};
     std::vector<PathItems> written;
+    std::vector<bool> modes; // the duplicate mode as the main window was told
 
     DuplicateDialogSources Get() {
         return {[this] { return names; }, [this] { return kept; },
-                [this](const PathItems& items) { written.push_back(items); }};
+                [this](const PathItems& items) { written.push_back(items); },
+                [this](bool on) { modes.push_back(on); }};
     }
 };
 
@@ -182,6 +186,20 @@ private slots:
         QCOMPARE(sources.written.size(), size_t(1));
         QCOMPARE(sources.written[0].Entries,
                  (std::vector<std::string>{"PATH", "LIBPATH", "DPATH"}));
+        QCOMPARE(sources.modes, std::vector<bool>{true});
+    }
+
+    void okSwitchesTheDuplicateModeOff() {
+        DuplicateSearchState state;
+        state.enabled = 1;
+        Sources sources;
+        D dialog(state, sources.Get(), nullptr);
+        dialog.show();
+        Ctl<QCheckBox>(dialog, 25003)->click();
+        QVERIFY(sources.modes.empty()); // only Ok tells the main window
+        Ctl<QPushButton>(dialog, 25002)->click();
+        QCOMPARE(sources.modes, std::vector<bool>{false});
+        QCOMPARE(state.enabled, 0);
     }
 
     void clearChangesOnlyTheControls() {
@@ -200,6 +218,37 @@ private slots:
         QCOMPARE(state.enabled, 1);
         QCOMPARE(state.compareContents, 1);
         QVERIFY(sources.written.empty());
+        QVERIFY(sources.modes.empty());
+    }
+
+    // The chosen names as the profile keeps them ("EnvPathItems", 26006 bytes): read back with
+    // a damaged count and slot clamped, written in list order.
+    void envPathItemsBytesRoundTrip() {
+        std::vector<std::uint8_t> bytes(kPathItemsSize, 0);
+        bytes[0] = 0xff; // count 0x7fff: taken as 100
+        bytes[1] = 0x7f;
+        const char* names[] = {"LIBPATH", "GONE", "DPATH"};
+        for (size_t k = 0; k < 3; ++k)
+            std::memcpy(&bytes[6 + 260 * k], names[k], std::strlen(names[k]));
+        std::memset(&bytes[6 + 260 * 99], 'Q', 260); // a slot without its NUL
+        DuplicateSearchState state;
+        Sources sources;
+        DuplicateDialogSources io = sources.Get();
+        io.readChosen = [&bytes] { return DecodePathItems(bytes); };
+        std::vector<std::uint8_t> written;
+        io.writeChosen = [&written](const PathItems& items) { written = EncodePathItems(items); };
+        D dialog(state, io, nullptr);
+        QCOMPARE(state.pathItemCount, 100);
+        QCOMPARE(state.pathItems[99], std::string(259, 'Q'));
+        QCOMPARE(SelectedRows(Ctl<QListWidget>(dialog, 25006)), (std::vector<int>{1, 2}));
+        dialog.show();
+        Ctl<QPushButton>(dialog, 25002)->click();
+
+        std::vector<std::uint8_t> expected(kPathItemsSize, 0);
+        expected[0] = 2; // LIBPATH and DPATH, in list order
+        std::memcpy(&expected[6], "LIBPATH", 7);
+        std::memcpy(&expected[6 + 260], "DPATH", 5);
+        QCOMPARE(written, expected);
     }
 
     void closingTheFrameIsOk() {
@@ -219,6 +268,7 @@ private slots:
         QCOMPARE(state.enabled, 1);
         QCOMPARE(sources.written.size(), size_t(1));
         QCOMPARE(state.pathItemCount, 2); // LIBPATH and PATH, as they were chosen
+        QCOMPARE(sources.modes, std::vector<bool>{true});
     }
 };
 

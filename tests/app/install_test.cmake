@@ -1,0 +1,26 @@
+# Installs the build into a fresh prefix and checks the layout a desktop expects, then runs the
+# installed program. Called as: cmake -DBUILD=<build dir> -DPREFIX=<empty dir> -P install_test.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed:\n${out}\n${err}")
+endif()
+foreach(file bin/qob share/qob/QOB.HLP share/applications/qob.desktop
+             share/icons/hicolor/scalable/apps/qob.svg)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(SEND_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+file(READ ${PREFIX}/share/applications/qob.desktop entry)
+if(NOT entry MATCHES "\nExec=qob\n" OR NOT entry MATCHES "\nIcon=qob\n")
+  message(SEND_ERROR "the desktop entry does not start qob with its icon:\n${entry}")
+endif()
+file(READ ${PREFIX}/share/qob/QOB.HLP help)
+if(NOT help MATCHES "<!-- panel 1:")
+  message(SEND_ERROR "the installed help library has no main panel")
+endif()
+execute_process(COMMAND ${PREFIX}/bin/qob --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "QOB V7\\.5a")
+  message(SEND_ERROR "the installed program does not run: ${rc} ${out}")
+endif()
