@@ -4,6 +4,7 @@
 #include "search/search_driver.h"
 #include "search/search_setup.h"
 #include "system/message_service.h"
+#include "tools/duplicate_search.h"
 #include "tools/folder_objects.h"
 #include "tools/results_folder.h"
 #include "tools/results_folder_feed.h"
@@ -13,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace qob {
@@ -267,6 +269,37 @@ TEST_F(ResultsFolderTest, ASearchFillsTheFolderAndNeverFeedsOnIt) {
     feed.AttachTo(setup.sinks);
     EXPECT_TRUE(setup.sinks.reported.empty());
     EXPECT_TRUE(setup.sinks.stages.empty());
+}
+
+// The duplicate walk lists only the files that have a namesake; those are what the folder gets.
+TEST_F(ResultsFolderTest, TheDuplicateWalkFillsTheFolderWithWhatItLists) {
+    RecordingMessageService messages;
+    messages.QueueAnswer(MessageButton::Ok); // the confirmation before the walk
+    SearchSetup setup(messages);
+    setup.inputs.Pattern = "*.TXT";
+    setup.inputs.Drives.SetDrives("C");
+    setup.inputs.Drives.SetSelected(0, true);
+    DuplicateSearchState state;
+    state.enabled = 1;
+    DuplicateSearch duplicates(state);
+    ResultsFolderFeed feed(folder);
+    WpsFolderSettings settings;
+    settings.folderPath = FolderTree::Dos("desk");
+    settings.folderBehaviour = kEmptyOldFolder;
+    settings.objectBehaviour = kShadowObjects;
+    // In the order the window composes them.
+    duplicates.AttachTo(setup.sinks);
+    feed.Arm(true, settings);
+    feed.AttachTo(setup.sinks);
+    SearchServices services = setup.Services();
+    RunSearchDriver(services);
+    EXPECT_EQ(InFolder(kReusedFolderTitle), (Names{"A (2).TXT", "A.TXT"}));
+    const std::string in = std::string("desk/") + kReusedFolderTitle;
+    Names targets;
+    for (const char* name : {"/A.TXT", "/A (2).TXT"})
+        targets.push_back(tree.Target(in + name));
+    std::sort(targets.begin(), targets.end());
+    EXPECT_EQ(targets, (Names{tree.Path("data/A.TXT"), tree.Path("other/A.TXT")}));
 }
 
 } // namespace

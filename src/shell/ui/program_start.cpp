@@ -205,12 +205,13 @@ int RunProgram(int argc, char* argv[]) {
         WindowLaunchers launchers(engine.records, client->Messages(), ProgramSettings(), client,
                                   ReadHostTerminal(ProgramProfile()));
         RegisterSessionCommands(engine.commands, *client, launchers);
-        RegisterLineActionCommands(engine.commands, *client, launchers);
+        LineActionCommands* lineActions =
+            RegisterLineActionCommands(engine.commands, *client, launchers);
         BatchMakerDialogServices batchServices = ProgramBatchMakerServices();
         UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
         RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
         RegisterFolderCommands(engine.commands, *client, folder);
-        RegisterContainerCommands(engine.commands, *client, container);
+        RegisterContainerCommands(engine.commands, *client, container, lineActions);
         // The memory overview finds the swap file through the path kept in the profile.
         const ScopeExit swapperStore =
             InstallSeam(SetSwapperPathStore,
@@ -223,7 +224,9 @@ int RunProgram(int argc, char* argv[]) {
         RegisterFoundToolsDialogs(engine.commands, *client, {[&launchers](const std::string& file) {
                                       EditBatchFile(file, launchers.Context());
                                   }});
-        std::shared_ptr<DirTools> dirTools = RegisterDirToolCommands(engine.commands, *client);
+        // The directory report fills the window's results folder while "WPS Folder" is ticked.
+        std::shared_ptr<DirTools> dirTools =
+            RegisterDirToolCommands(engine.commands, *client, {{}, &folder.ForTools()});
 
         frame->resize(pos.cx, pos.cy);
         frame->show();

@@ -1,8 +1,6 @@
 // Registration of the container view and its link to the result list.
 #include "tools/ui/container_commands.h"
 
-#include "gui/control_lookup.h"
-#include "gui/result_list_view.h"
 #include "shell/ui/client_window.h"
 #include "shell/ui/command_table.h"
 #include "tools/ui/container_view.h"
@@ -33,22 +31,21 @@ QWidget* ContainerViewHost::FocusedWindow() const {
     return view_ && view_->ListHasFocus() ? view_.data() : nullptr;
 }
 
-void RegisterContainerCommands(CommandTable& table, ClientWindow& window, ContainerViewHost& host) {
+ContainerLink ContainerViewHost::Link() {
+    ContainerLink link;
+    link.removePath = [this](const std::string& path) { RemovePath(path); };
+    link.lineSelected = [this](const std::string& line, int) { SelectPath(line); };
+    link.lineEntered = [this](const std::string& line) { SelectPath(line); };
+    return link;
+}
+
+void RegisterContainerCommands(CommandTable& table, ClientWindow& window, ContainerViewHost& host,
+                               LineActionCommands* lineActions) {
     QPointer<ClientWindow> self(&window);
     table.AddModelessDialog(ids::kContainerDialog, [self, &host]() -> QWidget* {
         return self ? host.Create(*self) : nullptr;
     });
-    // The list's own selections (and those the container makes) come with the list actions
-    // off: they are not echoed back.
-    auto* results = FindControl<ResultListView>(&window, ids::kResultList);
-    if (!results) return;
-    auto follow = [self, &host](int) {
-        if (!self || !self->listActionsEnabled || !self->Engine().results) return;
-        const ResultList& list = *self->Engine().results;
-        host.SelectPath(list.Line(list.Selected()));
-    };
-    QObject::connect(results, &ResultListView::LineSelect, &window, follow);
-    QObject::connect(results, &ResultListView::LineEnter, &window, follow);
+    if (lineActions) lineActions->SetContainerLink(host.Link());
 }
 
 } // namespace qob

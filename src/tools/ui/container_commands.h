@@ -2,11 +2,13 @@
 // container button (1056, Alt+f), fed by every search of the window while it is open, and kept
 // in step with the result list.
 //
-// The result list's side: the view follows the list's selection and Enter by itself (while the
-// window's listActionsEnabled is 1); the line actions call RemovePath once a found file is
-// deleted, and ask FocusedWindow for the owner of their boxes when Enter came from here.
+// The result list's side goes through the line actions' container link: the view follows the
+// selection and Enter the user makes in the list (the line actions tell them only while the
+// window's listActionsEnabled is 1, so the list's own selections are never echoed), and a found
+// file the line actions delete loses its record.
 #pragma once
 
+#include "command/ui/line_action_commands.h"
 #include "tools/container_records.h"
 #include "tools/ui/container_view.h"
 
@@ -43,13 +45,17 @@ public:
     void RemovePath(std::string_view path);
     // The window while its list has the focus, else nullptr.
     QWidget* FocusedWindow() const;
+    // What the line actions tell the view.
+    ContainerLink Link();
 
 private:
     ContainerFeed feed_;
     QPointer<ContainerView> view_;
 };
 
-// Registers window 122 and makes the view follow the result list's selection and Enter.
-void RegisterContainerCommands(CommandTable& table, ClientWindow& window, ContainerViewHost& host);
+// Registers window 122; with the window's line actions, the view follows the result list's
+// selection and Enter and loses the records of deleted files.
+void RegisterContainerCommands(CommandTable& table, ClientWindow& window, ContainerViewHost& host,
+                               LineActionCommands* lineActions = nullptr);
 
 } // namespace qob

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <optional>
 
 namespace qob {
 
@@ -29,8 +30,31 @@ void WindowFolder::AttachTo(SearchSinks& sinks, ClientWindow& window) {
     feed_.AttachTo(sinks);
 }
 
+void WindowFolder::ToolSide::Bind(ClientWindow& window) {
+    window_ = &window;
+    engine_ = &window.Engine();
+}
+
+bool WindowFolder::ToolSide::SwitchedOn() {
+    // The box and the settings belong to the window's thread; the tool waits for them there.
+    std::optional<bool> on = CallOnMainThread<bool>([this] {
+        if (!window_) return false;
+        request_ = TakeFolderRequest(window_->Engine().records->wpsFolderSettings);
+        return window_->desktopFolder;
+    });
+    return on.value_or(false);
+}
+
+bool WindowFolder::ToolSide::Prepare() {
+    if (!engine_ || !engine_->results) return false;
+    StopFlags& stops = engine_->run.Stops;
+    return folder_.Prepare(request_, RuntimeStartText(*engine_->results),
+                           [&stops] { return stops.Any(); });
+}
+
 void RegisterFolderCommands(CommandTable& table, ClientWindow& window, WindowFolder& folder,
                             WpsDialogSources sources) {
+    folder.BindTools(window);
     QPointer<ClientWindow> self(&window);
     table.AddModalDialog(ids::kWpsDialog, [self, sources] {
         if (!self) return false;

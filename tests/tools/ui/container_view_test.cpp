@@ -1,10 +1,16 @@
 // The container view in the real main window: its views and pop-up menu, the records it takes
 // while open, the selection following the result list both ways without echo, Enter acting on
 // the line, the whole-path match of Remove path, and closing during a search.
+#include "command/ui/line_action_commands.h"
+#include "command/ui/window_launchers.h"
 #include "gui/control_lookup.h"
 #include "gui/result_list_model.h"
 #include "gui/result_list_view.h"
+#include "platform/current_directory.h"
+#include "platform/drive_table.h"
 #include "platform/scoped_seam.h"
+#include "shell/profile.h"
+#include "shell/settings.h"
 #include "shell/ui/main_frame.h"
 #include "system/message_service.h"
 #include "tools/ui/container_commands.h"
@@ -12,15 +18,44 @@
 #include "tools/ui/container_model.h"
 #include "tools/ui/container_view.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 
 using namespace qob;
+
+namespace {
+
+constexpr const char* kEditor = "E.EXE";
+
+// The sessions the line actions start, logged instead of started.
+class LoggedSessions : public SessionService {
+public:
+    std::vector<std::string> log;
+    std::uint32_t QueryAppType(std::string_view) override { return 2; }
+    platform::ReturnCode StartSession(const SessionStartData& data) override {
+        log.push_back(data.program + " " + data.inputs);
+        return platform::NO_ERROR;
+    }
+    bool WinStartApp(const ProgramDetails&) override { return false; }
+    bool OpenThroughDesktop(std::string_view file, std::string_view) override {
+        log.push_back("desktop " + std::string(file));
+        return true;
+    }
+    std::string WinOs2Loader() override { return {}; }
+    std::vector<std::string> ProcessEnvironment() override { return {"PATH=/bin"}; }
+};
+
+} // namespace
 
 class ContainerViewTest : public QObject {
     Q_OBJECT
@@ -31,6 +66,26 @@ class ContainerViewTest : public QObject {
     std::unique_ptr<MainFrame> frame;
     std::unique_ptr<ContainerViewHost> host;
     ClientWindow* client = nullptr;
+    // The line actions as the program registers them, over a temporary drive C:.
+    std::unique_ptr<QTemporaryDir> drive;
+    std::unique_ptr<Profile> profile;
+    std::unique_ptr<Settings> settings;
+    LoggedSessions sessions;
+    std::unique_ptr<WindowLaunchers> launchers;
+
+    // A file on drive C: by its DOS path without "C:\".
+    std::string HostOf(const std::string& relative) const {
+        std::string host = drive->path().toStdString() + "/" + relative;
+        std::replace(host.begin(), host.end(), '\\', '/');
+        return host;
+    }
+    void Write(const std::string& relative) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(HostOf(relative))).path());
+        std::ofstream(HostOf(relative)) << "x";
+    }
+    bool Exists(const std::string& relative) const {
+        return QFileInfo::exists(QString::fromStdString(HostOf(relative)));
+    }
 
     ContainerView* Open() {
         client->Command(ids::kContainerButton);
@@ -61,8 +116,23 @@ private slots:
         engine->presentDrives = [] { return std::string("C"); };
         frame = std::make_unique<MainFrame>(*engine);
         client = frame->Client();
+        drive = std::make_unique<QTemporaryDir>();
+        QVERIFY(drive->isValid());
+        platform::ClearDrives();
+        QVERIFY(platform::MapDrive('C', drive->path().toStdString()));
+        platform::ResetCurrentDirectories(3);
+        profile = Profile::InMemory();
+        settings = std::make_unique<Settings>(*profile);
+        settings->WriteEditorName(kEditor);
+        settings->WriteEditorPath("");
+        sessions.log.clear();
+        launchers = std::make_unique<WindowLaunchers>(engine->records, client->Messages(),
+                                                      *settings, client, sessions);
+        LineActionCommands* lineActions =
+            RegisterLineActionCommands(engine->commands, *client, *launchers);
+        QVERIFY(lineActions);
         host = std::make_unique<ContainerViewHost>();
-        RegisterContainerCommands(engine->commands, *client, *host);
+        RegisterContainerCommands(engine->commands, *client, *host, lineActions);
         frame->resize(800, 480);
         frame->show();
     }
@@ -70,8 +140,13 @@ private slots:
         engine->run.Running = false;
         frame.reset();
         host.reset();
+        launchers.reset();
+        settings.reset();
+        profile.reset();
         results.reset();
         engine.reset();
+        platform::ClearDrives();
+        drive.reset();
     }
 
     void viewsAndTheirMenu() {
@@ -198,14 +273,11 @@ private slots:
     }
 
     void enterOnARecordIsEnterOnItsLine() {
-        std::vector<std::pair<int, bool>> notified; // line, actions on
-        engine->commands.AddNotification(ids::kResultList, [this, &notified](int, int code) {
-            if (code == ids::kNotifyEnter)
-                notified.push_back({results->Selected(), client->listActionsEnabled});
-        });
         ContainerView* view = Open();
-        for (const char* path : {"C:\\A.CMD", "C:\\B.CMD"})
-            List(path);
+        for (const char* name : {"A.TXT", "B.TXT"}) {
+            Write(name);
+            List(std::string("C:\\") + name);
+        }
         Flush();
         view->Container()->Selection()->setCurrentIndex(view->Model()->index(1, 0),
                                                         QItemSelectionModel::ClearAndSelect |
@@ -213,9 +285,10 @@ private slots:
         QTRY_VERIFY(client->listActionsEnabled);
         view->Container()->CurrentView()->setFocus();
         QTest::keyClick(view->Container()->CurrentView(), Qt::Key_Return);
-        QTRY_COMPARE(notified.size(), size_t{1});
-        // The window acted on the record's line, as the list made the selection.
-        QCOMPARE(notified[0], (std::pair<int, bool>{1, false}));
+        // The window acted on the record's line as on Enter in the list: the editor opens it.
+        QTRY_COMPARE(sessions.log.size(), size_t{1});
+        QVERIFY2(sessions.log[0].find("B.TXT") != std::string::npos, sessions.log[0].c_str());
+        QCOMPARE(results->Selected(), 1);
         QTRY_VERIFY(client->listActionsEnabled);
         QCOMPARE(ContainerRow(), 1);
         QVERIFY(messages.Texts().empty());
@@ -243,9 +316,16 @@ private slots:
 
     void removePathMatchesTheWholePath() {
         ContainerView* view = Open();
-        for (const char* path : {"C:\\X\\A.BAK", "C:\\X\\A", "C:\\X\\AB"})
-            List(path);
-        host->RemovePath("C:\\X\\A");
+        for (const char* name : {"X\\A.BAK", "X\\A", "X\\AB"}) {
+            Write(name);
+            List(std::string("C:\\") + name);
+        }
+        Flush();
+        // The delete button on line "C:\X\A" deletes that file; its record goes, and only its.
+        results->Select(1);
+        client->Control(ids::kResultList, ids::kNotifyClicked);
+        client->Command(ids::kDeleteButton);
+        QVERIFY(!Exists("X\\A"));
         QCOMPARE(view->Model()->rowCount(), 2);
         QCOMPARE(view->Model()->Path(0), std::string("C:\\X\\A.BAK"));
         QCOMPARE(view->Model()->Path(1), std::string("C:\\X\\AB"));

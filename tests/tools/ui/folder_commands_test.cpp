@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace qob;
 
@@ -96,6 +98,37 @@ private slots:
         folder->AttachTo(sinks, *client);
         QCOMPARE(sinks.reported.size(), size_t{1});
         QCOMPARE(sinks.stages.size(), size_t{1});
+    }
+
+    // A directory tool's run reaches the same folder from its own thread, on while the box is.
+    void aToolRunUsesTheWindowsFolder() {
+        ToolFolder& tools = folder->ForTools();
+        auto onTheToolsThread = [&](bool& on) {
+            std::atomic<bool> done = false;
+            std::thread run([&] {
+                on = tools.SwitchedOn();
+                if (on && tools.Prepare()) {
+                    tools.AddObject(testing::FolderTree::Dos("data"));
+                    tools.Finish();
+                }
+                done = true;
+            });
+            struct Joined {
+                std::thread& thread;
+                ~Joined() { thread.join(); }
+            } joined{run};
+            // The tool waits for the window's thread, which answers while it waits here.
+            QTRY_VERIFY(done);
+        };
+        bool on = true;
+        onTheToolsThread(on);
+        QVERIFY(!on);
+        FindControl<QCheckBox>(client, ids::kFolder)->click();
+        onTheToolsThread(on);
+        QVERIFY(on);
+        const std::string in = std::string("desk/") + kReusedFolderTitle;
+        QVERIFY(tree->IsLink(in + "/data"));
+        QCOMPARE(opened, std::vector<std::string>{tree->Path(in)});
     }
 
     void theConfigMenuOpensDialog129() {
