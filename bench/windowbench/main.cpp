@@ -320,9 +320,6 @@ int main(int argc, char* argv[]) {
         printing = RunPrintPhase(*frame.Client(), *view, pdf, printed);
     }
 
-    // The container view gets as many records as the list had lines.
-    const ContainerBenchResult container = RunContainerBench(frame, options.lines);
-
     std::printf("window benchmark: %d result lines from a worker into the main window, icons %s\n",
                 listed, view->ShowIcons() ? "on" : "off");
     Print("a million, flat out", bulk);
@@ -334,11 +331,13 @@ int main(int argc, char* argv[]) {
         Print("the list to print", toPrint);
         Print("the list prints", printing);
     }
+    std::printf("scroll to the end (Ctrl+End) %.1f ms%s, back to the top %.1f ms\n", scrollMs,
+                atEnd ? "" : " (the end was NOT reached)", topMs);
+    // The container view gets as many records as the list had lines (it prints its own lines).
+    const ContainerBenchResult container = RunContainerBench(frame, options.lines);
     const double longest =
         std::max({bulk.maxGapMs, trickle.maxGapMs, next.maxGapMs, toPrint.maxGapMs,
                   printing.maxGapMs, container.longestStallMs});
-    std::printf("scroll to the end (Ctrl+End) %.1f ms%s, back to the top %.1f ms\n", scrollMs,
-                atEnd ? "" : " (the end was NOT reached)", topMs);
     const bool met = longest <= kStallLimitMs && atEnd && printed && container.reachedEnd;
     std::printf("longest stall %.1f ms, limit %.0f ms: %s\n", longest, kStallLimitMs,
                 met ? "target met" : "target NOT met");
