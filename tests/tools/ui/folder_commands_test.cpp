@@ -3,6 +3,7 @@
 // Config menu.
 #include "gui/control_lookup.h"
 #include "gui/support/dialog_driver.h"
+#include "platform/scoped_seam.h"
 #include "shell/ui/main_frame.h"
 #include "system/message_service.h"
 #include "tools/folder_objects.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -129,6 +131,28 @@ private slots:
         const std::string in = std::string("desk/") + kReusedFolderTitle;
         QVERIFY(tree->IsLink(in + "/data"));
         QCOMPARE(opened, std::vector<std::string>{tree->Path(in)});
+    }
+
+    // Without xdg-open (a machine without a desktop) the folder is made and filled all the same.
+    void aMissingXdgOpenLeavesTheFolderUsable() {
+        const char* old = std::getenv("PATH");
+        const std::string previous = old ? old : "";
+        const ScopeExit restore([previous, had = old != nullptr] {
+            if (had)
+                setenv("PATH", previous.c_str(), 1);
+            else
+                unsetenv("PATH");
+        });
+        tree->Dir("empty-bin");
+        setenv("PATH", tree->Path("empty-bin").c_str(), 1);
+        ResultsFolder desktop(DesktopOpener());
+        QVERIFY(
+            desktop.Prepare({testing::FolderTree::Dos("desk"), kCreateNewFolder, kShadowObjects},
+                            "Runtime Start: Date: 01.02.2026 Time:  10:00:00:00 "));
+        desktop.Add(testing::FolderTree::Dos("data/A.TXT"));
+        desktop.Finish();
+        QCOMPARE(desktop.ObjectsMade(), std::uint64_t{1});
+        QVERIFY(tree->IsLink(desktop.HostPath().substr(tree->Root().size() + 1) + "/A.TXT"));
     }
 
     void theConfigMenuOpensDialog129() {
