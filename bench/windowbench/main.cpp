@@ -8,6 +8,8 @@
 // file queue while the user pages through the list. Runs on Qt's offscreen platform unless
 // QT_QPA_PLATFORM says otherwise. Exit code 1 when a stall exceeds the limit or the end of the
 // list was not reached. The list draws file icons ("Show icons" on) unless --no-icons is given.
+// Last, the container view (container_bench.cpp) gets as many records as the list had lines.
+#include "container_bench.h"
 #include "gui/control_lookup.h"
 #include "gui/qt_message_service.h"
 #include "gui/result_list_model.h"
@@ -329,11 +331,14 @@ int main(int argc, char* argv[]) {
         Print("the list to print", toPrint);
         Print("the list prints", printing);
     }
-    const double longest = std::max(
-        {bulk.maxGapMs, trickle.maxGapMs, next.maxGapMs, toPrint.maxGapMs, printing.maxGapMs});
     std::printf("scroll to the end (Ctrl+End) %.1f ms%s, back to the top %.1f ms\n", scrollMs,
                 atEnd ? "" : " (the end was NOT reached)", topMs);
-    const bool met = longest <= kStallLimitMs && atEnd && printed;
+    // The container view gets as many records as the list had lines (it prints its own lines).
+    const ContainerBenchResult container = RunContainerBench(frame, options.lines);
+    const double longest =
+        std::max({bulk.maxGapMs, trickle.maxGapMs, next.maxGapMs, toPrint.maxGapMs,
+                  printing.maxGapMs, container.longestStallMs});
+    const bool met = longest <= kStallLimitMs && atEnd && printed && container.reachedEnd;
     std::printf("longest stall %.1f ms, limit %.0f ms: %s\n", longest, kStallLimitMs,
                 met ? "target met" : "target NOT met");
     SetMessageResponder({});

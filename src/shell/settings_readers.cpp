@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,35 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The desktop directory as xdg-user-dir finds it: XDG_DESKTOP_DIR of the environment, else of
+// user-dirs.dirs in the user's configuration directory ("$HOME/..." or an absolute path), else
+// ~/Desktop.
+std::string XdgDesktopDirectory() {
+    if (const char* xdg = std::getenv("XDG_DESKTOP_DIR"); xdg && xdg[0] == '/') return xdg;
+    const char* homeVariable = std::getenv("HOME");
+    const std::string home = homeVariable && homeVariable[0] == '/' ? homeVariable : "";
+    std::string config;
+    if (const char* dir = std::getenv("XDG_CONFIG_HOME"); dir && dir[0] == '/')
+        config = dir;
+    else if (!home.empty())
+        config = home + "/.config";
+    if (!config.empty()) {
+        std::ifstream dirs(config + "/user-dirs.dirs");
+        std::string line;
+        const std::string key = "XDG_DESKTOP_DIR=\"";
+        while (std::getline(dirs, line)) {
+            if (line.rfind(key, 0) != 0) continue;
+            const size_t end = line.find('"', key.size());
+            if (end == std::string::npos) break;
+            std::string value = line.substr(key.size(), end - key.size());
+            if (value.rfind("$HOME", 0) == 0 && !home.empty()) value = home + value.substr(5);
+            if (!value.empty() && value[0] == '/') return value;
+            break;
+        }
+    }
+    return home.empty() ? std::string() : home + "/Desktop";
+}
+
 } // namespace
 
 WindowRect ReadWindowPosition(const Settings& settings, int charWidth, int charHeight) {
@@ -43,12 +73,7 @@ WindowRect ReadWindowPosition(const Settings& settings, int charWidth, int charH
 SystemPaths HostSystemPaths() {
     SystemPaths system;
     system.activeDesktopPath = []() -> std::optional<std::string> {
-        std::string desktop;
-        if (const char* xdg = std::getenv("XDG_DESKTOP_DIR"); xdg && xdg[0] == '/') {
-            desktop = xdg;
-        } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-            desktop = std::string(home) + "/Desktop";
-        }
+        std::string desktop = XdgDesktopDirectory();
         if (desktop.empty() || !IsDirectory(desktop)) return std::nullopt;
         return platform::HostToDosPath(desktop);
     };

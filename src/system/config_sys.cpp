@@ -14,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/file.h"
 #include "platform/file_status.h"
+#include "platform/swap_areas.h"
 #include "platform/system_info.h"
 #include "system/message_service.h"
 #include "system/text_utils.h"
@@ -62,17 +63,11 @@ void LinkerDirectories(const std::string& file, std::vector<std::string>& out, i
     }
 }
 
+// The swap path names the directory of the first swap file, or else of the first swap area
+// of any kind (a partition or a compressed RAM device).
 std::string FirstSwapFile() {
-    std::istringstream lines(HostFileText("/proc/swaps"));
-    std::string line;
-    std::getline(lines, line); // heading
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string name, type;
-        fields >> name >> type;
-        if (type == "file") return name;
-    }
-    return {};
+    std::optional<platform::SwapArea> area = platform::FirstSwapArea();
+    return area ? area->name : std::string();
 }
 
 void ShowFailure(MessageService& messages, const std::string& text) {

@@ -26,7 +26,7 @@ unsigned long Count(std::uint64_t value) {
 
 class ReportWalk {
 public:
-    ReportWalk(DirToolServices& s, bool emptyOnly, ResultsFolder* folder)
+    ReportWalk(DirToolServices& s, bool emptyOnly, ToolFolder* folder)
         : s_(s), emptyOnly_(emptyOnly), folder_(folder) {}
 
     // Visits the top directory (by its host path; none when it was not found) or a
@@ -44,7 +44,7 @@ private:
 
     DirToolServices& s_;
     bool emptyOnly_;
-    ResultsFolder* folder_;
+    ToolFolder* folder_;
     bool missingShown_ = false; // the missing-path message of this run was shown
 };
 
@@ -140,7 +140,7 @@ void ReportWalk::WriteBlock(const std::string& dosPath, std::uint64_t bytes,
 }
 
 DirReportTotals Walk(DirToolServices& s, const ToolPath& top, bool emptyOnly,
-                     ResultsFolder* folder) {
+                     ToolFolder* folder) {
     ReportWalk walk(s, emptyOnly, folder);
     if (!SetDriveAndDirectory(DriveRootOf(top.dosPath), s.messages)) s.run.Stops.DirReport = true;
     const std::string& shown = top.dosPath;
@@ -179,7 +179,7 @@ DirReportTotals WalkDirReport(DirToolServices& s, const std::string& path, bool 
 void RunDirReport(DirToolServices& s, const std::string& path, bool emptyOnly) {
     BeginToolRun(s, "Files:", "Dirs :");
     // A folder that cannot be set up gets nothing; the report goes on without it.
-    ResultsFolder* folder =
+    ToolFolder* folder =
         s.folder && s.folder->SwitchedOn() && s.folder->Prepare() ? s.folder : nullptr;
     const ToolPath top = ResolveToolPath(path);
     s.window.SetDriveField(top.dosPath.substr(0, 1) + ":");

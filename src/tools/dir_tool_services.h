@@ -46,9 +46,9 @@ public:
 
 // The desktop folder the report puts each reported directory into while the main window's
 // folder switch is on.
-class ResultsFolder {
+class ToolFolder {
 public:
-    virtual ~ResultsFolder() = default;
+    virtual ~ToolFolder() = default;
     virtual bool SwitchedOn() = 0;
     // Sets the folder up for a run; false: the run goes on without it.
     virtual bool Prepare() = 0;
@@ -68,7 +68,7 @@ struct DirToolServices {
     MetaCharSet* meta = nullptr;
     // The clipboard dialog's record of its Use buttons, kept in step with them.
     ClipboardPattern* clipboard = nullptr;
-    ResultsFolder* folder = nullptr; // none: no folder is filled
+    ToolFolder* folder = nullptr; // none: no folder is filled
 };
 
 // The longest path a tool forms or shows (the entry fields' limit); a deeper directory is

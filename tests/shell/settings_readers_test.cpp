@@ -76,6 +76,32 @@ TEST(SettingsReaders, FolderPathAndResultsFile) {
     }
 }
 
+// The desktop is where xdg-user-dir finds it: the user's user-dirs.dirs, else ~/Desktop.
+TEST(SettingsReaders, TheDesktopIsTheUsersDesktopDirectory) {
+    test::TempDir temp;
+    const std::string home = std::filesystem::canonical(temp.Path()).string();
+    const auto drives = platform::testing::KeepDriveTable();
+    std::vector<std::string> roots(26);
+    roots[2] = home;
+    platform::ReplaceDrives(roots);
+    using platform::testing::SetEnvironmentForScope;
+    const auto homeVariable = SetEnvironmentForScope("HOME", home.c_str());
+    const auto configVariable = SetEnvironmentForScope("XDG_CONFIG_HOME", nullptr);
+    const auto desktopVariable = SetEnvironmentForScope("XDG_DESKTOP_DIR", nullptr);
+    std::filesystem::create_directories(home + "/.config");
+    std::filesystem::create_directories(home + "/Desktop");
+    std::filesystem::create_directories(home + "/Schreibtisch");
+    const SystemPaths host = HostSystemPaths();
+    EXPECT_EQ(host.activeDesktopPath(), "C:\\Desktop");
+    const std::string dirs = "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/Dl\"\n"
+                             "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n";
+    test::WriteBytes(home + "/.config/user-dirs.dirs",
+                     std::vector<std::uint8_t>(dirs.begin(), dirs.end()));
+    EXPECT_EQ(host.activeDesktopPath(), "C:\\Schreibtisch");
+    std::filesystem::remove(home + "/Schreibtisch");
+    EXPECT_EQ(host.activeDesktopPath(), std::nullopt);
+}
+
 TEST(SettingsReaders, EditorAndBatchFileFillTheirEmptyValues) {
     struct Case {
         const char* name;       // nullptr: missing

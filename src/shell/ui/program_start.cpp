@@ -20,6 +20,7 @@
 #include "platform/drive_table.h"
 #include "platform/file.h"
 #include "platform/instance_lock.h"
+#include "platform/scoped_seam.h"
 #include "search/ui/criteria_commands.h"
 #include "shell/client_data.h"
 #include "shell/profile_process.h"
@@ -30,8 +31,11 @@
 #include "shell/ui/window_search.h"
 #include "system/config_sys.h"
 #include "system/system_services.h"
+#include "tools/ui/container_commands.h"
 #include "tools/ui/dir_tool_commands.h"
+#include "tools/ui/folder_commands.h"
 #include "tools/ui/found_tools_commands.h"
+#include "tools/ui/memory_dialog.h"
 #include "tools/ui/print_commands.h"
 
 #include <QApplication>
@@ -143,10 +147,18 @@ int RunProgram(int argc, char* argv[]) {
         SetSavedMainPlace(
             [pos] { return QRect(pos.x, ScreenHeight() - pos.y - pos.cy, pos.cx, pos.cy); });
 
+        // The results folder and the container view follow every search; both outlive the
+        // search threads (and the folder's fill thread ends before the folder goes).
+        WindowFolder folder;
+        ContainerViewHost container;
         engine.windows = &WindowServicesOfWindows();
         WindowSearch search(engine);
         MainFrame* frame = &search.Frame();
         ClientWindow* client = search.Client();
+        search.AddSinks([&folder, &container, client](SearchServices& s) {
+            folder.AttachTo(s.sinks, *client);
+            container.AttachTo(s.sinks);
+        });
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
@@ -167,15 +179,28 @@ int RunProgram(int argc, char* argv[]) {
         WindowLaunchers launchers(engine.records, client->Messages(), ProgramSettings(), client,
                                   ReadHostTerminal(ProgramProfile()));
         RegisterSessionCommands(engine.commands, *client, launchers);
-        RegisterLineActionCommands(engine.commands, *client, launchers);
+        LineActionCommands* lineActions =
+            RegisterLineActionCommands(engine.commands, *client, launchers);
         BatchMakerDialogServices batchServices = ProgramBatchMakerServices();
         UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
         RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
+        RegisterFolderCommands(engine.commands, *client, folder);
+        RegisterContainerCommands(engine.commands, *client, container, lineActions);
+        // The memory overview finds the swap file through the path kept in the profile.
+        const ScopeExit swapperStore =
+            InstallSeam(SetSwapperPathStore,
+                        SwapperPathStore{[] { return ProgramSettings().QuerySwapperDatDir(); },
+                                         [](const std::string& path) {
+                                             ProgramSettings().WriteSwapperDatDir(path);
+                                         }});
+        RegisterMemoryCommands(engine.commands, *client);
         RegisterPrintCommands(engine.commands, *client);
         RegisterFoundToolsDialogs(engine.commands, *client, {[&launchers](const std::string& file) {
                                       EditBatchFile(file, launchers.Context());
                                   }});
-        std::shared_ptr<DirTools> dirTools = RegisterDirToolCommands(engine.commands, *client);
+        // The directory report fills the window's results folder while "WPS Folder" is ticked.
+        std::shared_ptr<DirTools> dirTools =
+            RegisterDirToolCommands(engine.commands, *client, {{}, &folder.ForTools()});
 
         frame->resize(pos.cx, pos.cy);
         frame->show();

@@ -17,7 +17,7 @@ DirTools::DirTools(ClientWindow& client, DirToolOptions options)
     MainWindowEngine& engine = client.Engine();
     ClientWindow* window = &client;
     MainToolWindow* toolWindow = window_.get();
-    ResultsFolder* folder = options_.folder;
+    ToolFolder* folder = options_.folder;
     threads_ = &client.Tools().Make<DirToolThreads>([&engine, window, toolWindow, folder] {
         ClientData& records = *engine.records;
         return DirToolServices{engine.run,

@@ -21,7 +21,7 @@ struct DirToolOptions {
     // The Dir buttons' directory selection; empty: the program's.
     DirectorySelection selectDirectory;
     // The desktop folder the report fills; none: no folder.
-    ResultsFolder* folder = nullptr;
+    ToolFolder* folder = nullptr;
 };
 
 // What the registration keeps alive: the tools' view of the main window. Their thread's owner

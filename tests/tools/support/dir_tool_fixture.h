@@ -75,7 +75,7 @@ public:
 };
 
 // A desktop folder that records what it is given.
-class RecordingFolder : public ResultsFolder {
+class RecordingFolder : public ToolFolder {
 public:
     bool on = true;
     bool prepares = true;
@@ -96,7 +96,7 @@ struct ToolRig {
     TextSearchSpec spec;
     MetaCharSet meta;
     ClipboardPattern clipboard;
-    ResultsFolder* folder = nullptr;
+    ToolFolder* folder = nullptr;
 
     DirToolServices Services();
     // The report region after the three title lines, and the result region.
