@@ -147,18 +147,11 @@ int RunProgram(int argc, char* argv[]) {
         SetSavedMainPlace(
             [pos] { return QRect(pos.x, ScreenHeight() - pos.y - pos.cy, pos.cx, pos.cy); });
 
-        // The results folder and the container view follow every search; both outlive the
-        // search threads (and the folder's fill thread ends before the folder goes).
-        WindowFolder folder;
-        ContainerViewHost container;
         engine.windows = &WindowServicesOfWindows();
         WindowSearch search(engine);
         MainFrame* frame = &search.Frame();
         ClientWindow* client = search.Client();
-        search.AddSinks([&folder, &container, client](SearchServices& s) {
-            folder.AttachTo(s.sinks, *client);
-            container.AttachTo(s.sinks);
-        });
+        WindowFolder& folder = search.Folder();
         ProgramDialog::SetHelpHandler([client](int panel) { client->ShowHelpPanel(panel); });
         // The features register their commands, notifications and dialogs here, each from its
         // own file: RegisterXxxCommands(engine.commands, *client, ...).
@@ -185,7 +178,7 @@ int RunProgram(int argc, char* argv[]) {
         UseBatchLaunchers(batchServices, [&launchers] { return &launchers.Context(); });
         RegisterBatchMakerCommands(engine.commands, client, engine, std::move(batchServices));
         RegisterFolderCommands(engine.commands, *client, folder);
-        RegisterContainerCommands(engine.commands, *client, container, lineActions);
+        RegisterContainerCommands(engine.commands, *client, search.Container(), lineActions);
         // The memory overview finds the swap file through the path kept in the profile.
         const ScopeExit swapperStore =
             InstallSeam(SetSwapperPathStore,

@@ -26,8 +26,8 @@ WindowSearch::WindowSearch(MainWindowEngine& engine)
         content_.AttachTo(s.sinks);
         duplicates_.AttachTo(s.sinks);
         extremes_.AttachTo(s.sinks, e.extremes);
-        for (const auto& attach : moreSinks_)
-            attach(s);
+        folder_.AttachTo(s.sinks, *frame_->Client());
+        container_.AttachTo(s.sinks);
         return s;
     });
     threads_->SetEndedCallback([client = frame_->Client()] { client->SearchThreadEnded(); });
@@ -35,10 +35,6 @@ WindowSearch::WindowSearch(MainWindowEngine& engine)
 
 WindowSearch::~WindowSearch() {
     EndWindows();
-}
-
-void WindowSearch::AddSinks(std::function<void(SearchServices&)> attach) {
-    moreSinks_.push_back(std::move(attach));
 }
 
 void WindowSearch::EndThreads() {

@@ -1,7 +1,8 @@
 // The main window with the search behind it, as the program builds it: the frame, the window
 // the search reports to, the sinks every window search attaches (content, duplicates,
-// extremes) and the owned search threads. The engine, its result list and its window services
-// are set up before; the threads end before the windows go.
+// extremes, the results folder and the container view) and the owned search threads. The
+// engine, its result list and its window services are set up before; the threads end before
+// the windows go, the folder and the container after them.
 #pragma once
 
 #include "search/content_search_sinks.h"
@@ -11,10 +12,10 @@
 #include "shell/ui/main_search_window.h"
 #include "tools/duplicate_search.h"
 #include "tools/extremes_search.h"
+#include "tools/ui/container_commands.h"
+#include "tools/ui/folder_commands.h"
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace qob {
 
@@ -33,9 +34,8 @@ public:
     // Replaces the default end of a search (the client's SearchThreadEnded).
     SearchThreads& Threads() const { return *threads_; }
 
-    // One more sink for every later run, attached on the search thread as the run starts. Only
-    // while no search runs.
-    void AddSinks(std::function<void(SearchServices&)> attach);
+    WindowFolder& Folder() { return folder_; }
+    ContainerViewHost& Container() { return container_; }
 
     // Stops and joins a search still ending; the windows stay.
     void EndThreads();
@@ -47,7 +47,8 @@ private:
     ContentSearchSinks content_;
     DuplicateSearch duplicates_;
     ExtremesSearch extremes_;
-    std::vector<std::function<void(SearchServices&)>> moreSinks_;
+    WindowFolder folder_;
+    ContainerViewHost container_;
     std::unique_ptr<MainFrame> frame_;
     std::unique_ptr<MainSearchWindow> searchWindow_;
     std::unique_ptr<SearchThreads> threads_;
