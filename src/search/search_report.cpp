@@ -316,7 +316,6 @@ std::vector<std::string> SummaryLines(const SummaryTable& table, bool envMode, b
 void EndSearch(const EndSearchInputs& in) {
     ResultList& results = *in.Results;
     SearchRun& run = *in.Run;
-    if (in.FinishFolder) in.FinishFolder();
     if ((run.AllOccurrencesMode || run.ContentMode) && in.Summary) {
         const std::vector<std::string> lines =
             SummaryLines(*in.Summary, run.EnvMode, in.Verbose, in.SelectedDrives);

@@ -88,9 +88,8 @@ struct EndSearchInputs {
     bool Verbose = false;
     std::vector<char> SelectedDrives; // letters in list order
     std::string DateTime;             // the national date and time of the end
-    // The steps that belong to the window and to other tools (each may be empty): finish the
-    // desktop folder, write the duplicate totals, enable the main window again.
-    std::function<void()> FinishFolder;
+    // The steps that belong to the window and to other tools (each may be empty): write the
+    // duplicate totals, enable the main window again.
     std::function<void()> DuplicateTotals;
     std::function<void()> EnableWindow;
 };

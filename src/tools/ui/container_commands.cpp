@@ -27,10 +27,6 @@ void ContainerViewHost::RemovePath(std::string_view path) {
     if (view_) view_->RemovePath(path);
 }
 
-QWidget* ContainerViewHost::FocusedWindow() const {
-    return view_ && view_->ListHasFocus() ? view_.data() : nullptr;
-}
-
 ContainerLink ContainerViewHost::Link() {
     ContainerLink link;
     link.removePath = [this](const std::string& path) { RemovePath(path); };

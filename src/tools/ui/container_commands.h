@@ -43,8 +43,6 @@ public:
     void SelectPath(std::string_view line, bool select = true);
     // Removes the record of a deleted file, matched by its whole path.
     void RemovePath(std::string_view path);
-    // The window while its list has the focus, else nullptr.
-    QWidget* FocusedWindow() const;
     // What the line actions tell the view.
     ContainerLink Link();
 

@@ -228,11 +228,6 @@ void ContainerView::RemovePath(std::string_view path) {
     model_->RemovePath(path);
 }
 
-bool ContainerView::ListHasFocus() const {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && container_->isAncestorOf(focus);
-}
-
 void ContainerView::ShowMenu(const QPoint& global) {
     QMenu menu(this);
     menu.setTitle(MnemonicText("~Views"));

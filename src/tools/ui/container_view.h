@@ -82,8 +82,6 @@ public:
     void SelectPath(std::string_view line, bool select = true);
     // A found file was deleted: its record goes.
     void RemovePath(std::string_view path);
-    // Whether the container's list has the focus (the line actions then own their boxes here).
-    bool ListHasFocus() const;
 
     ContainerControl* Container() const { return container_; }
     ContainerModel* Model() const { return model_; }
