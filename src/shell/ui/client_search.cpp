@@ -18,7 +18,9 @@ using namespace ids;
 
 void ClientWindow::StartSearch() {
     SearchRun& run = engine_.run;
-    if (run.Running || searchActive_) {
+    // While an accepted exit waits for the threads, the window still dispatches: a search
+    // started then would run on the records the exit releases.
+    if (run.Running || searchActive_ || exiting_) {
         Beep(440, 100);
         return;
     }

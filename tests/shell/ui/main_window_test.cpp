@@ -3,6 +3,7 @@
 #include "gui/beep.h"
 #include "gui/control_lookup.h"
 #include "gui/control_placement.h"
+#include "gui/main_thread_call.h"
 #include "gui/pm_colours.h"
 #include "gui/qt_message_service.h"
 #include "shell/startup.h"
@@ -663,6 +664,34 @@ private slots:
         QCOMPARE(savedPattern, std::string("*.C"));
         QCOMPARE(position, std::vector<int>({120, 90, 640, 420})); // pixels, as placed
         QCOMPARE(Ctl<QListWidget>(1002)->count(), 0);
+    }
+
+    void noSearchStartsWhileTheExitWaitsForATool() {
+        // A tool thread that ends only when the test says so; while the exit check waits for
+        // it the window dispatches, and the user presses Search.
+        struct HeldTool {
+            bool alive = true;
+            bool stopAsked = false;
+            void RequestStop() { stopAsked = true; }
+            bool Alive() const { return alive; }
+            void Join() {}
+        };
+        HeldTool& tool = client->Tools().Make<HeldTool>();
+        const std::function<void()> ended = client->Tools().EndedNotice();
+        TypePatternAndPickDrive();
+        QVERIFY(Enabled(1006));
+        bool pressed = false;
+        PostToMainThread([&] {
+            client->Command(1006);
+            pressed = true;
+            tool.alive = false;
+            ended();
+        });
+        QVERIFY(client->ExitCheck());
+        QVERIFY(pressed && tool.stopAsked);
+        // The records went with the exit: nothing may have started on them.
+        QCOMPARE(starts, 0);
+        QVERIFY(!client->SearchActive() && !engine->run.Running);
     }
 };
 
