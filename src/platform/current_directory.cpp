@@ -238,6 +238,7 @@ CurrentDirectories ReplaceCurrentDirectories(CurrentDirectories replacement) {
         state.directories[i] = std::move(replacement.directories[i]);
         state.generations[i] = DriveGeneration(i);
     }
+    ++state.changes;
     return previous;
 }
 

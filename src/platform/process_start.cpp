@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -235,9 +236,9 @@ std::string CommandProcessorPath() {
 
 std::string SetCommandProcessorPath(std::string path) {
     std::lock_guard lock(PathMutex());
-    std::string previous = ConfiguredPath().value_or("");
-    ConfiguredPath() = std::move(path);
-    return previous;
+    // The one that would have been used: put back, it is used again.
+    if (!ConfiguredPath()) ConfiguredPath() = FindCommandProcessor();
+    return std::exchange(*ConfiguredPath(), std::move(path));
 }
 
 ReturnCode StartIndependent(const ProcessRequest& request) {

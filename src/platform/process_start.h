@@ -48,7 +48,8 @@ int RunAndWait(const ProcessRequest& request);
 // The command processor program: beside the running program, else the one this build made,
 // else on PATH. Empty when there is none.
 std::string CommandProcessorPath();
-// Replaces the path found (tests); returns the one it replaces.
+// Replaces the path found (tests); returns the one it replaces (the one found, when none was
+// set yet).
 std::string SetCommandProcessorPath(std::string path);
 
 // The soft open-file limit this process was started with (before it raised its own).

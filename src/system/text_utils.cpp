@@ -1,6 +1,8 @@
 // Small text helpers: formatting, upper-casing, digit grouping, path pieces.
 #include "system/text_utils.h"
 
+#include "system/code_page_850.h"
+
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -49,49 +51,18 @@ locale_t UnicodeCaseLocale() {
 // Decodes the UTF-8 character at text[at]: its code point and length, or length 0 when the
 // bytes there are no valid character.
 char32_t DecodeUtf8(std::string_view text, size_t at, size_t& length) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    const unsigned char lead = byte(0);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    unsigned char low = 0, high = 0; // the allowed range of the second byte
+    const auto need = static_cast<size_t>(Utf8SequenceLength(p[0], low, high));
     length = 0;
-    size_t need;
-    char32_t cp;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 2, cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 3, cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 4, cp = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (at + need > text.size()) return 0;
+    if (need < 2 || text.size() - at < need || p[1] < low || p[1] > high) return 0;
+    char32_t cp = p[0] & (0xFFu >> (need + 1)); // the lead byte's bits
     for (size_t k = 1; k < need; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(k) & 0x3F);
+        if ((p[k] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
     }
-    // Overlong forms, surrogates and values beyond Unicode are not characters.
-    if ((need == 3 && cp < 0x800) || (need == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
     length = need;
     return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 } // namespace

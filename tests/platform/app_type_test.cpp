@@ -3,6 +3,7 @@
 #include "platform/app_type.h"
 #include "platform/dos_path.h"
 #include "platform/drive_table.h"
+#include "platform/support/process_state.h"
 #include "platform/support/temp_tree.h"
 
 #include <cstdint>
@@ -138,12 +139,8 @@ TEST(AppType, ProgramsAreFoundByDosPathAndByNameInPath) {
     chmod(tree.Path("bin/Tool").c_str(), 0755);
     tree.WriteFile("bin/plain", "#!/bin/sh\n"); // not executable: not a program in PATH
     tree.MapAsDrive('C');
-    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", ("relative:" + tree.Path("bin")).c_str(), 1);
-    struct RestorePath {
-        std::string value;
-        ~RestorePath() { setenv("PATH", value.c_str(), 1); }
-    } restore{oldPath};
+    const auto path =
+        testing::SetEnvironmentForScope("PATH", ("relative:" + tree.Path("bin")).c_str());
 
     std::uint32_t type = 99;
     EXPECT_EQ(QueryAppType("C:\\BIN\\TOOL", type), NO_ERROR);

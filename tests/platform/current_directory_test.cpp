@@ -5,7 +5,9 @@
 #include "platform/drive_table.h"
 #include "platform/support/temp_tree.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace qob::platform {
 namespace {
@@ -62,6 +64,36 @@ TEST(CurrentDirectory, ValidatesChangesAndKeepsOneDirectoryPerDrive) {
     ASSERT_TRUE(MapDrive('D', tree.Root()));
     ASSERT_EQ(QueryCurrentDir(4, directory), NO_ERROR);
     EXPECT_EQ(directory, "");
+}
+
+// The look-up by identity (used before a directory is removed) sees every way the current
+// directories change, also when a saved state is put back.
+TEST(CurrentDirectory, LookUpByIdentityFollowsEveryChange) {
+    testing::TempTree tree;
+    tree.MakeDir("Work");
+    tree.MapAsDrive('D');
+    const auto isCurrent = [](const std::string& hostPath) {
+        struct stat st {};
+        return stat(hostPath.c_str(), &st) == 0 && IsCurrentDirectoryFile(st.st_dev, st.st_ino);
+    };
+    const CurrentDirectories atRoot = QueryCurrentDirectories();
+    const std::string work = tree.Path("Work");
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        bool workIsCurrent;
+    } steps[] = {
+        {"set", [] { EXPECT_EQ(SetCurrentDir("D:\\Work"), NO_ERROR); }, true},
+        {"put back", [&] { ReplaceCurrentDirectories(atRoot); }, false},
+        {"set again", [] { EXPECT_EQ(SetCurrentDir("D:\\Work"), NO_ERROR); }, true},
+        {"reset", [] { ResetCurrentDirectories(4); }, false},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(isCurrent(work), step.workIsCurrent) << step.change;
+        EXPECT_EQ(isCurrent(tree.Root()), !step.workIsCurrent) << step.change;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qob::platform {
 namespace {
@@ -84,6 +85,18 @@ TEST(SessionRequest, RoundTripAndDamagedBytes) {
     std::string wrongLength = bytes;
     wrongLength.replace(wrongLength.find("program=15"), 10, "program=99");
     EXPECT_FALSE(DecodeSessionRequest(wrongLength));
+}
+
+// A command processor replaced for a while and put back is the program's own again, also when
+// none had been looked for before it was replaced.
+TEST(CommandProcessor, PutBackAfterAReplacementIsTheOneFound) {
+    {
+        const auto guard = InstallSeam(SetCommandProcessorPath, std::string("/nowhere/qobcmd"));
+        EXPECT_EQ(CommandProcessorPath(), "/nowhere/qobcmd");
+    }
+    const std::string found = CommandProcessorPath();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(access(found.c_str(), X_OK), 0) << found;
 }
 
 TEST(TerminalSession, ConfiguredTerminalThenFixedWordsAfterE) {

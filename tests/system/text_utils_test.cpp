@@ -65,6 +65,24 @@ TEST(TextUtils, PathPiecesQuotingAndTrimming) {
     }
 }
 
+// Only whole, well-formed characters are capitalised; any other bytes stay exactly as they are,
+// and the letters after them are still capitalised.
+TEST(TextUtils, UpperCasedCharactersKeepsMalformedBytes) {
+    struct Case {
+        const char* text;
+        const char* upper;
+    } cases[] = {
+        {"\xf0\x90\x90\xa8x", "\xf0\x90\x90\x80X"}, // four bytes: U+10428 to U+10400
+        {"\xc0\xa1x", "\xc0\xa1X"},                 // overlong two-byte form
+        {"\xe0\x81\xa1x", "\xe0\x81\xa1X"},         // overlong three-byte form
+        {"\xed\xa0\x80x", "\xed\xa0\x80X"},         // a surrogate
+        {"\xf4\x90\x80\x80x", "\xf4\x90\x80\x80X"}, // beyond U+10FFFF
+        {"\xe2\x82x", "\xe2\x82X"},                 // cut short by a letter
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpperCasedCharacters(c.text), c.upper) << c.upper;
+}
+
 TEST(Wildcard, DosRules) {
     struct Case {
         const char* pattern;
