@@ -38,7 +38,6 @@ public:
 
     explicit PatternPrefilter(const PatternProgram& program);
 
-    Mode GetMode() const { return mode_; }
     // The bytes from a start that a candidate's check looks at.
     size_t Reach() const { return reach_; }
     // Whether the check narrows the starts at all, also on a piece of the data.
@@ -53,10 +52,6 @@ public:
     // Whether a start in [begin, end) may be a candidate, as far as the bytes in [begin, end)
     // tell (starts whose checked bytes run past end are left out).
     bool MayMatchIn(const unsigned char* begin, const unsigned char* end) const;
-
-    // The byte sets from a start (tests).
-    const std::vector<ByteSet>& Sets() const { return sets_; }
-    bool NeedsLineStart() const { return lineStart_; }
 
 private:
     void Analyse(const PatternProgram& program);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scoped_seam.h"
 #include "system/message_service.h"
 
 namespace qob {
@@ -64,9 +65,11 @@ TEST_F(SlotFixture, AnchorsFollowRegexAndMetaChars) {
     EXPECT_EQ(Slot(0).AnchorStart + Slot(0).AnchorEnd, 0); // Regex off
     Slot(0).Regex = 1;
     meta.Loaded = 0;
-    SetMetaCharLoader([](MetaCharSet& m) { m.StartOfLine = '<'; });
-    RefreshSlotAnchors(spec, 0, meta);
-    SetMetaCharLoader(nullptr);
+    {
+        const auto loader =
+            InstallSeam(SetMetaCharLoader, [](MetaCharSet& m) { m.StartOfLine = '<'; });
+        RefreshSlotAnchors(spec, 0, meta);
+    }
     EXPECT_EQ(meta.Loaded, 1);
     EXPECT_EQ(Slot(0).AnchorStart, 0); // '<' is now the start-of-line character
     EXPECT_EQ(Slot(0).AnchorEnd, 1);

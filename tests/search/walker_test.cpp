@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/file_status.h"
+#include "platform/support/process_state.h"
 #include "search/support/walk_fixture.h"
 #include "search/walker.h"
 #include "system/config_sys.h"
@@ -173,7 +174,8 @@ TEST_F(TreeWalk, FullListStopsTheSearch) {
 }
 
 TEST_F(TreeWalk, EnvironmentDirectories) {
-    setenv("QOB_TEST_PATH", (Host("d/sub") + ":.:relative:" + Host("e")).c_str(), 1);
+    auto variable = platform::testing::SetEnvironmentForScope(
+        "QOB_TEST_PATH", (Host("d/sub") + ":.:relative:" + Host("e")).c_str());
     setup.inputs.Environment = 1;
     setup.inputs.EnvName = "qob_test_path";
     Lines expected{"Files Found on each Drive...",
@@ -185,7 +187,7 @@ TEST_F(TreeWalk, EnvironmentDirectories) {
                    "E:\\tool.com",
                    "E:\\more\\Notes.c"};
     EXPECT_EQ(Run(), expected);
-    unsetenv("QOB_TEST_PATH");
+    variable.Run();
     Lines boxes{"Current dir was specified in LIBPATH  (.;) . Check it yourself since QOB V7.5a "
                 "moves position in directory trees during search operations!",
                 "You didn't specify a valid path in your CONFIG.SYS LIBPATH parameter!\n.Path  "
@@ -196,14 +198,14 @@ TEST_F(TreeWalk, EnvironmentDirectories) {
 TEST_F(TreeWalk, EnvironmentDirectoryThatCannotBeRead) {
     // "D:sub" is read relative to the drive's current directory, which the walk has just made
     // D:\sub itself: there is no D:\sub\sub to read.
-    setenv("QOB_TEST_PATH", "D:sub;E:\\", 1);
+    auto variable = platform::testing::SetEnvironmentForScope("QOB_TEST_PATH", "D:sub;E:\\");
     setup.inputs.Environment = 1;
     setup.inputs.EnvName = "QOB_TEST_PATH";
     setup.working.VerboseSearchResults = 1;
     Lines counts;
     for (const std::string& line : Run())
         if (line.find(" found on ") != std::string::npos) counts.push_back(line);
-    unsetenv("QOB_TEST_PATH");
+    variable.Run();
     EXPECT_EQ(counts,
               (Lines{"       0 Files found on Path D:sub", "       2 Files found on Path E:\\"}));
     EXPECT_EQ(messages.Texts(),
@@ -212,7 +214,8 @@ TEST_F(TreeWalk, EnvironmentDirectoryThatCannotBeRead) {
 }
 
 TEST_F(TreeWalk, EnvironmentLookUpAndMissingVariable) {
-    setenv("QOB_TEST_PATH", (Host("d") + ":" + Host("e")).c_str(), 1);
+    auto variable = platform::testing::SetEnvironmentForScope(
+        "QOB_TEST_PATH", (Host("d") + ":" + Host("e")).c_str());
     SearchServices services = setup.Services();
     SearchContext context;
     context.TestOnly = 1;
@@ -221,7 +224,7 @@ TEST_F(TreeWalk, EnvironmentLookUpAndMissingVariable) {
     WalkEnvironment(services, context);
     EXPECT_EQ(context.TestFound, 1);
     EXPECT_EQ(setup.results.Count(), 0);
-    unsetenv("QOB_TEST_PATH");
+    auto removed = platform::testing::SetEnvironmentForScope("QOB_TEST_PATH", nullptr);
     setup.run.EnvName = "QOB_TEST_PATH";
     WalkEnvironment(services, context = SearchContext{});
     EXPECT_EQ(messages.Texts(), Lines{"Environment QOB_TEST_PATH doesn't exist."});
