@@ -159,8 +159,9 @@ int PipeWithData(const std::string& data) {
         return -1;
     }
     // The read end goes to descriptor 3 in the program; a dup2 onto itself would keep its
-    // close-on-exec flag, so it must not be 3 already.
-    if (fds[0] == kSessionDescriptor) {
+    // close-on-exec flag, so it must not be 3 already, and it must not be one of the standard
+    // descriptors the program gets (when this process's own were closed, a pipe takes them).
+    if (fds[0] <= kSessionDescriptor) {
         const int moved = fcntl(fds[0], F_DUPFD_CLOEXEC, 10);
         close(fds[0]);
         return moved;

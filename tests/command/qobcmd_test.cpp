@@ -248,6 +248,23 @@ TEST(Qobcmd, RealSessionThroughAStubTerminal) {
     // ls itself holds descriptor 3 for the directory it lists: nothing else is open.
     EXPECT_EQ(tree.Read("rec.fds"), "0\n1\n2\n3\n");
 
+    // With this process's standard input closed, the session's data still reaches it (its pipe
+    // then takes descriptor 0, which the started program gets as /dev/null).
+    {
+        const int savedInput = dup(0);
+        ASSERT_GE(savedInput, 0);
+        const ScopeExit restoreInput([savedInput] {
+            dup2(savedInput, 0);
+            close(savedInput);
+        });
+        close(0);
+        tree.WriteFile("session.out", "");
+        data.inputs = "closed input";
+        ASSERT_EQ(service.StartSession(data), platform::NO_ERROR);
+    }
+    ASSERT_TRUE(WaitForText(tree, "session.out", kHoldText)) << tree.Read("session.out");
+    EXPECT_EQ(tree.Read("rec.args"), "closed\ninput\n");
+
     // A window program starts directly, with the same care.
     tree.WriteFile("rec.done", "");
     data.sessionType = kSessionPm;
