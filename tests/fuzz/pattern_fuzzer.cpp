@@ -1,9 +1,10 @@
 // Feeds a pattern and a buffer to the pattern matcher the content search uses (the compiled
-// program and its matcher), tried at every position of the buffer as the search does. The input is: one byte of options, the pattern (up to the first NUL),
-// then the data. Option bits: 1 case-sensitive, 2 and 4 the start and end anchors, 8 meta
-// characters moved to bytes the pattern does not hold (the pattern then reads as plain text).
-// No attempt may read out of bounds, hang or span bytes beyond the data; a pattern without meta
-// characters must hit exactly where the plain comparison does within the line.
+// program and its matcher), tried at every position of the buffer as the search does. The
+// input is: one byte of options, the pattern (up to the first NUL), then the data. Option bits:
+// 1 case-sensitive, 2 and 4 the start and end anchors, 8 meta characters moved to bytes the
+// pattern does not hold (the pattern then reads as plain text). No attempt may read out of
+// bounds, hang or span bytes beyond the data; a pattern without meta characters must hit
+// exactly where the plain comparison does within the line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
