@@ -248,6 +248,11 @@ private:
     bool ReadChunk() {
         const std::size_t base = job_.firstChunk ? job_.length : 0;
         job_.firstChunk = false;
+        // The first chunk goes behind the heading: both must fit in the buffer.
+        if (base + kPrintReadSize > kPrintInputSize) {
+            Fail("Font or title is to large. Input buffer overflow. ", 1);
+            return false;
+        }
         std::uint8_t* into = job_.input.data() + base;
         std::memcpy(into, job_.carry.data(), job_.carryLength);
         std::size_t total = job_.carryLength;

@@ -95,6 +95,7 @@ TEST(PrintErrors, EachStepReportsOnceAndDropsTheDocument) {
         std::int32_t margin = 0;
         std::string queue;
         std::string expected;
+        std::string heading = "H";
     };
     const Case cases[] = {
         {"no default queue", FailAt(DeviceStep::DefaultQueue, DeviceResult::Fail(2161)), "t.txt",
@@ -150,10 +151,19 @@ TEST(PrintErrors, EachStepReportsOnceAndDropsTheDocument) {
          "Character W does not fit on the page\n"},
         {"title longer than the page", shortPage, "t.txt", "x", 0, "",
          "Title doesn't fit in page. RetCode = 1\n"},
+        {"title leaving no room for the file's first chunk",
+         {},
+         "t.txt",
+         std::string(8192, 'x'),
+         0,
+         "",
+         "Font or title is to large. Input buffer overflow. RetCode = 1\n",
+         std::string(30000, 'T')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Failed failed = PrintFailing(c.config, c.file, c.contents, "H", c.margin, c.queue);
+        const Failed failed =
+            PrintFailing(c.config, c.file, c.contents, c.heading, c.margin, c.queue);
         EXPECT_EQ(failed.result, 1);
         EXPECT_EQ(failed.state, kJobClosed);
         EXPECT_EQ(failed.messages, std::vector<std::string>{c.expected});

@@ -57,6 +57,8 @@ ToolTree::ToolTree() {
 }
 
 ToolTree::~ToolTree() {
+    // No drive is left naming a directory that is about to go.
+    if (drivesMapped_) platform::ClearDrives();
     // Never through a mount into what it shows.
     for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
         umount2(it->c_str(), MNT_DETACH);
@@ -115,6 +117,7 @@ std::uint64_t ToolTree::Size(const std::string& relative) const {
 
 void ToolTree::MapDrives(const std::vector<std::pair<char, std::string>>& drives) const {
     platform::ClearDrives();
+    drivesMapped_ = true;
     for (const auto& [letter, relative] : drives)
         Check(platform::MapDrive(letter, Host(relative)), "map drive");
     if (!drives.empty())

@@ -42,7 +42,8 @@ public:
     std::uint64_t Size(const std::string& relative) const;
 
     // Empties the drive table and maps each letter to a directory of the tree ("" its root);
-    // the first becomes the current drive, every current directory its root.
+    // the first becomes the current drive, every current directory its root. The table is
+    // emptied again when the tree goes.
     void MapDrives(const std::vector<std::pair<char, std::string>>& drives) const;
 
     // Every name below relative (links not followed) with its kind, size, mode and last write.
@@ -51,6 +52,7 @@ public:
 private:
     std::string root_;
     std::vector<std::string> mounts_;
+    mutable bool drivesMapped_ = false;
 };
 
 // The main window of a run: each call as a line ("EnableSearchControls 0"), counters, status.
