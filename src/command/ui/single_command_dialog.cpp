@@ -48,8 +48,8 @@ SingleCommandDialog::SingleCommandDialog(CommandExecSettings& exec, SingleComman
 void SingleCommandDialog::Open() {
     Control<QLineEdit>(kCommand)->setText(QString::fromLocal8Bit(exec_.command.c_str()));
     Control<QLineEdit>(kTail)->setText(QString::fromLocal8Bit(exec_.tail.c_str()));
+    // The line whole: a cut name would be another file's.
     exec_.selected = sources_.selectedLine ? sources_.selectedLine() : std::string();
-    if (exec_.selected.size() > kSelectedLimit) exec_.selected.resize(kSelectedLimit);
     Control<QLabel>(kSelected)->setText(ResultLineText(exec_.selected));
     Control<QLabel>(kKind)->setText(
         QString::fromLatin1(sources_.resultKind ? sources_.resultKind() : std::string()));

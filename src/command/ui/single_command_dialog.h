@@ -32,7 +32,6 @@ public:
     static constexpr int kHelp = 12013;
 
     static constexpr int kFieldLimit = 200;
-    static constexpr int kSelectedLimit = 259;
 
     SingleCommandDialog(CommandExecSettings& exec, SingleCommandSources sources,
                         QWidget* reference);

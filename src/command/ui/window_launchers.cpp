@@ -35,10 +35,12 @@ WindowLaunchers::WindowLaunchers(std::shared_ptr<ClientData> records, MessageSer
     : records_(std::move(records)), messages_(messages),
       sessions_(HostSessionService::Options{
           std::move(terminal),
-          [this](const std::string& file, int status) {
-              // Reported after the poll, not inside it.
+          [self = QPointer<WindowLaunchers>(this)](const std::string& file, int status) {
+              // Reported after the poll, not inside it. The opener may end after these
+              // launchers went (any poll collects it): then no one is told.
+              if (!self) return;
               QMetaObject::invokeMethod(
-                  this, [this, file, status] { DesktopOpenFailed(file, status); },
+                  self, [self, file, status] { self->DesktopOpenFailed(file, status); },
                   Qt::QueuedConnection);
           }}),
       dialogs_(reference), starter_{sessions ? *sessions : sessions_, dialogs_, messages_,

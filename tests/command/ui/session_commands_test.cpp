@@ -8,14 +8,20 @@
 #include "command/ui/single_command_dialog.h"
 #include "command/ui/window_launchers.h"
 #include "gui/control_lookup.h"
+#include "platform/dos_path.h"
+#include "platform/process_start.h"
+#include "platform/support/process_state.h"
+#include "shell/client_data.h"
 #include "shell/profile.h"
 #include "shell/settings.h"
 #include "shell/ui/main_frame.h"
 #include "system/message_service.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -179,6 +185,45 @@ private slots:
         QCOMPARE(Ctl<QLabel>(dialog, SingleCommandDialog::kSelected)->text(), QString("D:\\OTHER"));
         QCOMPARE(Ctl<QLabel>(dialog, SingleCommandDialog::kKind)->text(), QString("Directories"));
         QCOMPARE(engine.records->commandExecSettings.selected, std::string("D:\\OTHER"));
+    }
+
+    void aDesktopOpenEndingAfterItsLaunchersWentTellsNoOne() {
+        // An opener that cannot open anything, first on PATH.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string root = dir.path().toStdString();
+        QFile opener(dir.filePath("xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nexit 4\n");
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+        QFile document(dir.filePath("doc.xyz"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        const std::optional<std::string> file = platform::HostToDosPath(root + "/doc.xyz");
+        QVERIFY(file);
+        const char* oldPath = std::getenv("PATH");
+        const std::string path = root + ":" + (oldPath ? oldPath : "/usr/bin:/bin");
+        const auto restorePath = platform::testing::SetEnvironmentForScope("PATH", path.c_str());
+
+        RecordingMessageService messages;
+        std::unique_ptr<Profile> profile = Profile::InMemory();
+        const Settings settings(*profile);
+        std::vector<std::string> told;
+        {
+            WindowLaunchers gone(std::make_shared<ClientData>(), messages, settings, nullptr);
+            gone.SetDesktopOpenFailed(
+                [&told](const std::string& failed, int) { told.push_back(failed); });
+            QVERIFY(gone.Starter().sessions.OpenThroughDesktop(*file, ""));
+        }
+        // The opener's end is collected while other launchers live; the ones that started it
+        // are gone and nobody is told.
+        WindowLaunchers other(std::make_shared<ClientData>(), messages, settings, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(platform::PollStartedProcesses() == 0, 60000);
+        QCoreApplication::processEvents();
+        QVERIFY(told.empty());
+        QVERIFY(messages.Texts().empty());
     }
 };
 

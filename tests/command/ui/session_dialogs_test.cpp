@@ -387,10 +387,11 @@ private slots:
         QCOMPARE(Text(dialog, 12009), QString("Files"));
         QCOMPARE(exec.selected, line);
 
+        // A long line is taken whole: its first 259 characters would name another file.
         line = "C:\\" + std::string(300, 'x');
         kind = "Directories";
         dialog.Open();
-        QCOMPARE(exec.selected, line.substr(0, 259));
+        QCOMPARE(exec.selected, line);
         QCOMPARE(Text(dialog, 12009), QString("Directories"));
     }
 
