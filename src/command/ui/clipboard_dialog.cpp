@@ -104,7 +104,7 @@ ClipboardDialog::ClipboardDialog(ClipboardPattern& pattern, const TextSearchSpec
     : ProgramDialog(kLayout, reference, PlaceMode::CentreOnReference,
                     [](const ControlLayout& entry, QWidget* parent) -> QWidget* {
                         if (entry.id != D::kText) return nullptr;
-                        return new LimitedTextEdit(D::kTextLimit, parent);
+                        return new LimitedTextEdit(D::kFieldLimit, parent);
                     }),
       pattern_(pattern), text_(text), string1Window_(string1Window), messages_(messages),
       services_(std::move(services)) {
@@ -112,7 +112,7 @@ ClipboardDialog::ClipboardDialog(ClipboardPattern& pattern, const TextSearchSpec
     field_ = dynamic_cast<LimitedTextEdit*>(Control<QPlainTextEdit>(kText));
     field_->limitReached = [this] {
         ShowError(messages_, FormatText("Textlimit % i characters reached. Keystroke not accepted.",
-                                        kTextLimit));
+                                        kFieldLimit));
     };
     Control<QLabel>(kCount)->setText(QString::number(kTakeLimit));
     SetChecked(kFollow, pattern_.followClipboard);
@@ -164,11 +164,11 @@ bool ClipboardDialog::LoadClipboard(bool report) {
 
 void ClipboardDialog::ShowText() {
     field_->clear();
-    field_->setPlainText(QString::fromLocal8Bit(pattern_.text.c_str()).left(kTextLimit));
+    field_->setPlainText(QString::fromLocal8Bit(pattern_.text.c_str()).left(kFieldLimit));
 }
 
 void ClipboardDialog::KeepUsersText() {
-    const QString text = field_->toPlainText().left(kTextLimit);
+    const QString text = field_->toPlainText().left(kFieldLimit);
     pattern_.text = text.toLocal8Bit().toStdString();
     pattern_.textLength = static_cast<std::uint16_t>(text.size());
     pattern_.edited = 1;

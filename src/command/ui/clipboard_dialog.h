@@ -39,8 +39,10 @@ public:
     static constexpr int kUse = 8010;
     static constexpr int kHelp = 8011;
     static constexpr int kFont = 8012;
-    // Most characters the field holds and most that are taken as a search string.
+    // Most characters read from the clipboard, most the field holds (the user may type one
+    // more), and most that are taken as a search string.
     static constexpr int kTextLimit = 10000;
+    static constexpr int kFieldLimit = 10001;
     static constexpr int kTakeLimit = 1000;
 
     // string1Window holds the main window's search text field (1003); slot 0 of text tells

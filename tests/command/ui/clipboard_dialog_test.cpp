@@ -92,14 +92,19 @@ private slots:
         QCOMPARE(Field(dialog.get())->toPlainText().size(), qsizetype(10000));
         QCOMPARE(Pattern().textLength, 10000);
         QVERIFY(messages.Texts().empty());
-        // Typing and pasting beyond it are refused with the message.
+        // The field takes one character more; typing and pasting beyond it are refused with
+        // the message.
         Field(dialog.get())->setFocus();
         Field(dialog.get())->moveCursor(QTextCursor::End);
         QTest::keyClick(Field(dialog.get()), Qt::Key_A);
+        QCOMPARE(Field(dialog.get())->toPlainText().size(), qsizetype(10001));
+        QVERIFY(messages.Texts().empty());
+        QTest::keyClick(Field(dialog.get()), Qt::Key_B);
         QApplication::clipboard()->setText("yy");
         Field(dialog.get())->paste();
-        QCOMPARE(Field(dialog.get())->toPlainText().size(), qsizetype(10000));
-        const std::string limit = "Textlimit  10000 characters reached. Keystroke not accepted.";
+        QCOMPARE(Field(dialog.get())->toPlainText().size(), qsizetype(10001));
+        QVERIFY(Field(dialog.get())->toPlainText().endsWith("xa"));
+        const std::string limit = "Textlimit  10001 characters reached. Keystroke not accepted.";
         QCOMPARE(messages.Texts(), (std::vector<std::string>{limit, limit}));
     }
 
