@@ -196,14 +196,29 @@ std::optional<FolderDirectory> FolderDirectory::Open(const std::string& parent,
     folder.device_ = self.st_dev;
     folder.inode_ = self.st_ino;
     folder.hostPath_ = (parentPath == "/" ? std::string() : parentPath) + "/" + name;
+    folder.name_ = name;
     if (!made && reuse == Reuse::Empty && !folder.RemoveObjects()) return std::nullopt;
     return folder;
 }
 
 bool FolderDirectory::Contains(std::string_view hostPath) const {
-    if (hostPath.size() < hostPath_.size() || hostPath.compare(0, hostPath_.size(), hostPath_) != 0)
-        return false;
-    return hostPath.size() == hostPath_.size() || hostPath[hostPath_.size()] == '/';
+    if (hostPath.size() >= hostPath_.size() &&
+        hostPath.compare(0, hostPath_.size(), hostPath_) == 0 &&
+        (hostPath.size() == hostPath_.size() || hostPath[hostPath_.size()] == '/'))
+        return true;
+    // Through another spelling: a component of the folder's name that is the folder itself.
+    // Only paths holding that name pay for a look-up.
+    const std::string component = "/" + name_;
+    for (std::size_t at = hostPath.find(component); at != std::string_view::npos;
+         at = hostPath.find(component, at + 1)) {
+        const std::size_t end = at + component.size();
+        if (end != hostPath.size() && hostPath[end] != '/') continue;
+        struct stat st {};
+        if (::stat(std::string(hostPath.substr(0, end)).c_str(), &st) == 0 &&
+            st.st_dev == device_ && st.st_ino == inode_)
+            return true;
+    }
+    return false;
 }
 
 std::optional<std::string>

@@ -38,7 +38,8 @@ public:
 
     // The folder's host path (through the real path of its parent).
     const std::string& HostPath() const { return hostPath_; }
-    // Whether a host path is the folder itself or lies inside it.
+    // Whether a host path is the folder itself or lies inside it, also when it reaches the
+    // folder through a link on the way (a linked desktop directory, a search started there).
     bool Contains(std::string_view hostPath) const;
 
     // Puts a symbolic link to the object at hostPath into the folder; false when it could not
@@ -66,6 +67,7 @@ private:
 
     platform::OwnedFd fd_;
     std::string hostPath_;
+    std::string name_; // the folder's own name in its parent
     dev_t device_ = 0;
     ino_t inode_ = 0;
     // The next number to try for each name that was already taken.
