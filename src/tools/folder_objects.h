@@ -47,8 +47,9 @@ public:
     bool AddShadow(const std::string& hostPath);
     // Copies the object at hostPath into the folder: a regular file with its contents, a
     // directory with its tree (links inside it as links, other special files left out, the
-    // folder itself never entered). stopped is asked between the entries of a tree. False when
-    // nothing could be copied.
+    // folder itself never entered). stopped is asked between the entries of a tree and between
+    // the pieces of a file; a file stopped part way is removed. False when nothing could be
+    // copied.
     bool AddCopy(const std::string& hostPath, const std::function<bool()>& stopped = {});
 
     // Removes every entry of the folder but the marker: links as links, copied trees depth

@@ -228,6 +228,13 @@ TEST_F(ResultsFolderTest, AStopDropsWhatIsStillQueued) {
     folder.Add(FolderTree::Dos("data/A.TXT"));
     EXPECT_FALSE(folder.Prepared());
     EXPECT_TRUE(InFolder(kReusedFolderTitle).empty());
+
+    // A file being copied when the stop comes is not finished, and no part of it stays.
+    std::optional<FolderDirectory> direct =
+        FolderDirectory::Open(tree.Path("desk"), kReusedFolderTitle, FolderDirectory::Reuse::Keep);
+    ASSERT_TRUE(direct);
+    EXPECT_FALSE(direct->AddCopy(tree.Path("data/A.TXT"), [] { return true; }));
+    EXPECT_TRUE(InFolder(kReusedFolderTitle).empty());
 }
 
 TEST(FolderTitleTest, TitlesAndTheirDirectoryNames) {
