@@ -52,8 +52,28 @@ void RunFolderFill(const FolderFill& fill) {
 }
 
 int FolderFillThread::Start(FolderFill fill) {
-    const platform::ReturnCode rc =
-        thread_.Start([fill = std::move(fill)] { RunFolderFill(fill); }, kFillThreadStack);
+    {
+        std::lock_guard lock(mutex_);
+        if (running_) return 0;
+        running_ = true;
+    }
+    // The run before has cleared its flags and waits for nothing any more.
+    thread_.Join();
+    fill.filling = 1;
+    const platform::ReturnCode rc = thread_.Start(
+        [this, fill] {
+            RunFolderFill(fill);
+            // Together with the mark, so that a start in between neither waits for this run
+            // nor leaves filling set without a run.
+            std::lock_guard lock(mutex_);
+            fill.filling = 0;
+            running_ = false;
+        },
+        kFillThreadStack);
+    if (rc != platform::NO_ERROR) {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+    }
     return static_cast<int>(rc);
 }
 

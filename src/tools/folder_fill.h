@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 namespace qob {
 
@@ -43,12 +44,16 @@ public:
     FolderFillThread(const FolderFillThread&) = delete;
     FolderFillThread& operator=(const FolderFillThread&) = delete;
 
-    // Starts the run (a run before it has ended: filling was 0). 0, or the start's return code.
+    // Starts the run on the window's thread (filling is 1 then). A run still going is the one
+    // asked for: nothing more starts, and it is not waited for (it may be waiting for this
+    // thread to show its message). 0, or the start's return code.
     int Start(FolderFill fill);
     // Waits until the run has ended.
     void Join() { thread_.Join(); }
 
 private:
+    std::mutex mutex_;
+    bool running_ = false; // a run has not yet cleared its flags
     platform::OwnedThread thread_;
 };
 

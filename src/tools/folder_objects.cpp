@@ -59,10 +59,14 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-bool CopyContents(int from, int to) {
+// False when the copy failed or was stopped (asked between its pieces, so that a large file does
+// not hold a stop up).
+bool CopyContents(int from, int to, const std::function<bool()>& stopped) {
+    const auto stop = [&stopped] { return stopped && stopped(); };
     // In the kernel where the file systems allow it, else through a buffer.
     for (;;) {
-        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
+        if (stop()) return false;
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, size_t{1} << 26, 0);
         if (n == 0) return true;
         if (n > 0) continue;
         if (errno == EINTR) continue;
@@ -72,6 +76,7 @@ bool CopyContents(int from, int to) {
     }
     std::vector<char> buffer(1 << 16);
     for (;;) {
+        if (stop()) return false;
         const ssize_t n = ::read(from, buffer.data(), buffer.size());
         if (n == 0) return true;
         if (n < 0) {
@@ -101,9 +106,10 @@ OwnedFd OpenRegularFile(int dirfd, const char* name, int extraFlags, struct stat
 }
 
 // Fills a copy just made (to, named name in dirfd) from the file from; a copy that could not
-// be completed is removed again.
-bool FillCopy(int from, const struct stat& st, OwnedFd to, int dirfd, const std::string& name) {
-    const bool copied = CopyContents(from, to.Get());
+// be completed (or was stopped) is removed again.
+bool FillCopy(int from, const struct stat& st, OwnedFd to, int dirfd, const std::string& name,
+              const std::function<bool()>& stopped) {
+    const bool copied = CopyContents(from, to.Get(), stopped);
     ::fchmod(to.Get(), CopyMode(st.st_mode));
     CopyTimes(to.Get(), st);
     if (to.Close() != 0 || !copied) {
@@ -196,14 +202,29 @@ std::optional<FolderDirectory> FolderDirectory::Open(const std::string& parent,
     folder.device_ = self.st_dev;
     folder.inode_ = self.st_ino;
     folder.hostPath_ = (parentPath == "/" ? std::string() : parentPath) + "/" + name;
+    folder.name_ = name;
     if (!made && reuse == Reuse::Empty && !folder.RemoveObjects()) return std::nullopt;
     return folder;
 }
 
 bool FolderDirectory::Contains(std::string_view hostPath) const {
-    if (hostPath.size() < hostPath_.size() || hostPath.compare(0, hostPath_.size(), hostPath_) != 0)
-        return false;
-    return hostPath.size() == hostPath_.size() || hostPath[hostPath_.size()] == '/';
+    if (hostPath.size() >= hostPath_.size() &&
+        hostPath.compare(0, hostPath_.size(), hostPath_) == 0 &&
+        (hostPath.size() == hostPath_.size() || hostPath[hostPath_.size()] == '/'))
+        return true;
+    // Through another spelling: a component of the folder's name that is the folder itself.
+    // Only paths holding that name pay for a look-up.
+    const std::string component = "/" + name_;
+    for (std::size_t at = hostPath.find(component); at != std::string_view::npos;
+         at = hostPath.find(component, at + 1)) {
+        const std::size_t end = at + component.size();
+        if (end != hostPath.size() && hostPath[end] != '/') continue;
+        struct stat st {};
+        if (::stat(std::string(hostPath.substr(0, end)).c_str(), &st) == 0 &&
+            st.st_dev == device_ && st.st_ino == inode_)
+            return true;
+    }
+    return false;
 }
 
 std::optional<std::string>
@@ -251,7 +272,7 @@ bool FolderDirectory::AddCopy(const std::string& hostPath, const std::function<b
             to = CreateExclusive(fd, candidate);
             return to.IsOpen() ? 0 : errno;
         });
-        return used && FillCopy(from.Get(), st, std::move(to), fd, *used);
+        return used && FillCopy(from.Get(), st, std::move(to), fd, *used, stopped);
     }
     if (!S_ISDIR(st.st_mode) || (st.st_dev == device_ && st.st_ino == inode_)) return false;
     OwnedFd from(::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -290,7 +311,7 @@ void FolderDirectory::CopyTree(int from, dev_t device, int to,
             OwnedFd file = OpenRegularFile(from, name, O_NOFOLLOW, st);
             if (!file.IsOpen()) continue;
             if (OwnedFd copy = CreateExclusive(to, entry); copy.IsOpen())
-                FillCopy(file.Get(), st, std::move(copy), to, entry);
+                FillCopy(file.Get(), st, std::move(copy), to, entry, stopped);
         } else if (S_ISLNK(st.st_mode)) {
             std::vector<char> target(PATH_MAX + 1);
             const ssize_t n = ::readlinkat(from, name, target.data(), target.size() - 1);

@@ -38,7 +38,8 @@ public:
 
     // The folder's host path (through the real path of its parent).
     const std::string& HostPath() const { return hostPath_; }
-    // Whether a host path is the folder itself or lies inside it.
+    // Whether a host path is the folder itself or lies inside it, also when it reaches the
+    // folder through a link on the way (a linked desktop directory, a search started there).
     bool Contains(std::string_view hostPath) const;
 
     // Puts a symbolic link to the object at hostPath into the folder; false when it could not
@@ -46,8 +47,9 @@ public:
     bool AddShadow(const std::string& hostPath);
     // Copies the object at hostPath into the folder: a regular file with its contents, a
     // directory with its tree (links inside it as links, other special files left out, the
-    // folder itself never entered). stopped is asked between the entries of a tree. False when
-    // nothing could be copied.
+    // folder itself never entered). stopped is asked between the entries of a tree and between
+    // the pieces of a file; a file stopped part way is removed. False when nothing could be
+    // copied.
     bool AddCopy(const std::string& hostPath, const std::function<bool()>& stopped = {});
 
     // Removes every entry of the folder but the marker: links as links, copied trees depth
@@ -66,6 +68,7 @@ private:
 
     platform::OwnedFd fd_;
     std::string hostPath_;
+    std::string name_; // the folder's own name in its parent
     dev_t device_ = 0;
     ino_t inode_ = 0;
     // The next number to try for each name that was already taken.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace qob {
 namespace {
 
@@ -103,6 +106,71 @@ TEST_F(FolderFillTest, FailuresAndAStopAreTold) {
     // The stopped fill leaves its folder, with nothing in it, behind.
     EXPECT_TRUE(InFolder(kReusedFolderTitle).empty());
     EXPECT_TRUE(tree.Exists(std::string("desk/") + kReusedFolderTitle + "/" + kFolderMarkerName));
+}
+
+// A message box that stays open until the test closes it, as a box shown for a worker waits for
+// the window's thread.
+class HeldMessages : public MessageService {
+public:
+    MessageButton Show(const MessageBox& box) override {
+        std::unique_lock lock(mutex_);
+        texts_.push_back(box.text);
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+        return box.defaultButton;
+    }
+    void Beep(int, int) override {}
+    void WaitForBox() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !texts_.empty(); });
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    Names Texts() {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Names texts_;
+    bool released_ = false;
+};
+
+// The fill button pressed again while a run still shows its message (a second click before the
+// button went off): the window's thread neither waits for that run nor starts another one.
+TEST_F(FolderFillTest, AStartWhileARunGoesOnNeitherWaitsNorStartsAnother) {
+    HeldMessages held;
+    FolderFillThread thread;
+    auto press = [&] {
+        filling = 1;
+        stopFilling = 0;
+        return thread.Start({results,
+                             folder,
+                             {FolderTree::Dos("desk"), kEmptyOldFolder, kShadowObjects},
+                             stopFilling,
+                             filling,
+                             held,
+                             {}});
+    };
+    ASSERT_EQ(press(), 0);
+    held.WaitForBox();
+    EXPECT_EQ(press(), 0);
+    EXPECT_EQ(filling, 1);
+    held.Release();
+    thread.Join();
+    EXPECT_EQ(held.Texts(), Names{"No Files in Output of last Search"});
+    EXPECT_EQ(filling, 0);
+    // Once it has ended, the next press starts a run of its own.
+    ASSERT_EQ(press(), 0);
+    thread.Join();
+    EXPECT_EQ(held.Texts(),
+              (Names{"No Files in Output of last Search", "No Files in Output of last Search"}));
+    EXPECT_EQ(filling, 0);
 }
 
 } // namespace

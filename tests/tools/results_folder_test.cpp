@@ -195,12 +195,16 @@ TEST_F(ResultsFolderTest, NamesThatCollideAreNumberedAndNothingIsOverwritten) {
 }
 
 TEST_F(ResultsFolderTest, NothingInsideTheFolderGoesIntoIt) {
-    // The folder path lies inside the tree that is copied or searched.
+    // The folder path lies inside the tree that is copied or searched, and is reached through a
+    // link as well (a desktop directory that is a link, a search started through one).
+    tree.Link("desklink", tree.Path("desk"));
+    const std::string linked = std::string("desklink/") + kReusedFolderTitle;
     for (std::int32_t objects : {kShadowObjects, kCopyObjects}) {
         std::system(("rm -rf '" + tree.Path("desk") + "'/*").c_str());
         ASSERT_TRUE(Run(Request(kEmptyOldFolder, objects), kStart1, {"data/A.TXT"}));
         const std::string in = std::string("desk/") + kReusedFolderTitle;
-        ASSERT_TRUE(Run(Request(kAddToOldFolder, objects), kStart1, {in + "/A.TXT", in, "desk"}));
+        ASSERT_TRUE(Run(Request(kAddToOldFolder, objects), kStart1,
+                        {in + "/A.TXT", in, "desk", linked + "/A.TXT", linked}));
         // Its own entries and itself are left out; the folder path is not inside it: it goes
         // in as a shadow, or as a copy of its tree without the folder.
         EXPECT_EQ(InFolder(kReusedFolderTitle), (Names{"A.TXT", "desk"}));
@@ -223,6 +227,13 @@ TEST_F(ResultsFolderTest, AStopDropsWhatIsStillQueued) {
     // Nothing goes in once the run is finished.
     folder.Add(FolderTree::Dos("data/A.TXT"));
     EXPECT_FALSE(folder.Prepared());
+    EXPECT_TRUE(InFolder(kReusedFolderTitle).empty());
+
+    // A file being copied when the stop comes is not finished, and no part of it stays.
+    std::optional<FolderDirectory> direct =
+        FolderDirectory::Open(tree.Path("desk"), kReusedFolderTitle, FolderDirectory::Reuse::Keep);
+    ASSERT_TRUE(direct);
+    EXPECT_FALSE(direct->AddCopy(tree.Path("data/A.TXT"), [] { return true; }));
     EXPECT_TRUE(InFolder(kReusedFolderTitle).empty());
 }
 
