@@ -148,7 +148,9 @@ void ClientWindow::OutputFontCommand() {
 }
 
 void ClientWindow::FolderCommand() {
-    if (!engine_.startFolderFilling) return;
+    // A fill that goes on is left alone: its button goes off only when the fill's own call
+    // arrives, and a second press must not undo a Stop pressed meanwhile.
+    if (!engine_.startFolderFilling || engine_.FolderFilling()) return;
     WpsFolderSettings& folder = engine_.records->wpsFolderSettings;
     folder.filling = 1;
     folder.stopFilling = 0;

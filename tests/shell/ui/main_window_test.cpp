@@ -6,6 +6,7 @@
 #include "gui/main_thread_call.h"
 #include "gui/pm_colours.h"
 #include "gui/qt_message_service.h"
+#include "platform/scoped_seam.h"
 #include "shell/startup.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/main_window_layout.h"
@@ -482,6 +483,25 @@ private slots:
         QCOMPARE(boxes.back().text,
                  std::string("Can't start thread FillWpsFolder_Proc. Returnncode is 8"));
         QCOMPARE(engine->records->wpsFolderSettings.filling.load(), 0);
+    }
+
+    // A second press while a fill goes on (its button goes off only when the fill's own call
+    // arrives) starts nothing and keeps a Stop pressed meanwhile.
+    void aFillPressWhileFillingKeepsTheStop() {
+        int starts = 0;
+        engine->startFolderFilling = [&starts] { return ++starts, 0; };
+        WpsFolderSettings& folder = engine->records->wpsFolderSettings;
+        folder.filling = 1;
+        folder.stopFilling = 1;
+        const ScopeExit reset([&folder] {
+            folder.filling = 0;
+            folder.stopFilling = 0;
+        });
+        auto* fill = FindControl<QPushButton>(client, 1060);
+        QVERIFY(fill->isEnabled());
+        fill->click();
+        QCOMPARE(starts, 0);
+        QCOMPARE(folder.stopFilling.load(), 1);
     }
 
     void restoredFieldsTakeEffect() {
