@@ -124,7 +124,12 @@ OwnedFd CreateExclusive(int dirfd, const std::string& name) {
         ::openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
 }
 
-bool RemoveEntries(int dirfd, dev_t device, bool top) {
+// Levels below a directory that a copy or an emptying goes down at the most: more than any
+// path of the program can name (259 characters hold about 130), and few enough for the small
+// stack of the folder's threads. What lies deeper is neither copied nor removed.
+constexpr int kMostLevels = 160;
+
+bool RemoveEntries(int dirfd, dev_t device, bool top, int level = 0) {
     bool removedAll = true;
     for (const std::string& name : EntryNames(dirfd)) {
         if (top && name == kFolderMarkerName) continue;
@@ -139,6 +144,11 @@ bool RemoveEntries(int dirfd, dev_t device, bool top) {
                 removedAll = false;
                 continue;
             }
+            // A copied tree starts one level down in the folder.
+            if (level > kMostLevels) {
+                removedAll = false;
+                continue;
+            }
             OwnedFd sub(
                 ::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!sub.IsOpen()) {
@@ -147,7 +157,7 @@ bool RemoveEntries(int dirfd, dev_t device, bool top) {
             }
             // A copied read-only directory must let its entries go.
             if ((st.st_mode & 0700) != 0700) ::fchmod(sub.Get(), (st.st_mode & 0777) | 0700);
-            if (!RemoveEntries(sub.Get(), device, false)) removedAll = false;
+            if (!RemoveEntries(sub.Get(), device, false, level + 1)) removedAll = false;
             sub.Reset();
             if (::unlinkat(dirfd, name.c_str(), AT_REMOVEDIR) != 0) removedAll = false;
         } else if (::unlinkat(dirfd, name.c_str(), 0) != 0) {
@@ -290,7 +300,7 @@ bool FolderDirectory::AddCopy(const std::string& hostPath, const std::function<b
 }
 
 void FolderDirectory::CopyTree(int from, dev_t device, int to,
-                               const std::function<bool()>& stopped) {
+                               const std::function<bool()>& stopped, int level) {
     for (const std::string& entry : EntryNames(from)) {
         if (stopped && stopped()) return;
         const char* name = entry.c_str();
@@ -299,12 +309,14 @@ void FolderDirectory::CopyTree(int from, dev_t device, int to,
         if (S_ISDIR(st.st_mode)) {
             // The folder itself is never copied into itself, and the copy stays on the file
             // system of the directory copied.
-            if ((st.st_dev == device_ && st.st_ino == inode_) || st.st_dev != device) continue;
+            if ((st.st_dev == device_ && st.st_ino == inode_) || st.st_dev != device ||
+                level >= kMostLevels)
+                continue;
             OwnedFd sub(::openat(from, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!sub.IsOpen() || ::mkdirat(to, name, 0700) != 0) continue;
             OwnedFd copy(::openat(to, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!copy.IsOpen()) continue;
-            CopyTree(sub.Get(), device, copy.Get(), stopped);
+            CopyTree(sub.Get(), device, copy.Get(), stopped, level + 1);
             ::fchmod(copy.Get(), CopyMode(st.st_mode) | 0700);
             CopyTimes(copy.Get(), st);
         } else if (S_ISREG(st.st_mode)) {

@@ -64,7 +64,8 @@ private:
                                           const std::function<int(const std::string&)>& make);
 
     // Copies the entries of the directory from (on device) into the directory to.
-    void CopyTree(int from, dev_t device, int to, const std::function<bool()>& stopped);
+    void CopyTree(int from, dev_t device, int to, const std::function<bool()>& stopped,
+                  int level = 0);
 
     platform::OwnedFd fd_;
     std::string hostPath_;

@@ -2,6 +2,8 @@
 // links and copies checked on disk, what emptying may and may not touch, names that collide,
 // a folder that would feed on itself, stopping, and the folder following a real search.
 #include "search/search_driver.h"
+#include "platform/owned_fd.h"
+#include "platform/scoped_seam.h"
 #include "search/search_setup.h"
 #include "system/message_service.h"
 #include "tools/duplicate_search.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -138,6 +142,49 @@ TEST_F(ResultsFolderTest, EmptyingRemovesOnlyTheFoldersOwnEntries) {
     EXPECT_EQ(tree.Read("data/sub/deep/D.TXT"), "delta");
     EXPECT_EQ(tree.Read("data/A.TXT"), "alpha");
     chmod(tree.Path("data/sub/deep").c_str(), 0755);
+}
+
+// A found directory far deeper than any path the program names is copied down to a limit (the
+// folder's writer runs on a small stack) and emptied again with everything that was copied.
+TEST_F(ResultsFolderTest, AVeryDeepTreeIsCopiedToALimitAndEmptiedAgain) {
+    // Made level by level: the whole path is longer than the system takes at once. Taken
+    // down the same way (the tree's own clean-up goes by whole paths): the second level moves
+    // up in place of the first, one level at a time.
+    constexpr int kLevels = 3000;
+    tree.Write("data/deep/F.TXT", "phi");
+    const ScopeExit takeDown([this] {
+        platform::OwnedFd top(
+            ::open(tree.Path("data/deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        while (top.IsOpen() && ::renameat(top.Get(), "d/d", top.Get(), "t") == 0 &&
+               ::unlinkat(top.Get(), "d", AT_REMOVEDIR) == 0 &&
+               ::renameat(top.Get(), "t", top.Get(), "d") == 0) {
+        }
+        if (top.IsOpen()) ::unlinkat(top.Get(), "d", AT_REMOVEDIR);
+    });
+    {
+        platform::OwnedFd at(::open(tree.Path("data/deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        for (int i = 0; i < kLevels && at.IsOpen(); ++i) {
+            ASSERT_EQ(::mkdirat(at.Get(), "d", 0755), 0);
+            at = platform::OwnedFd(::openat(at.Get(), "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+        ASSERT_TRUE(at.IsOpen());
+    }
+    const FolderRequest copies = Request(kEmptyOldFolder, kCopyObjects);
+    ASSERT_TRUE(Run(copies, kStart1, {"data/deep"}));
+    const std::string inside = std::string("desk/") + kReusedFolderTitle;
+    EXPECT_EQ(tree.Read(inside + "/deep/F.TXT"), "phi");
+    std::string copied = inside + "/deep";
+    int levels = 0;
+    while (tree.IsDir(copied + "/d")) {
+        copied += "/d";
+        ++levels;
+    }
+    EXPECT_GE(levels, 100);
+    EXPECT_LT(levels, kLevels);
+
+    ASSERT_TRUE(Run(copies, kStart2, {"other/C.TXT"}));
+    EXPECT_EQ(InFolder(kReusedFolderTitle), Names{"C.TXT"});
+    EXPECT_TRUE(tree.IsDir("data/deep/d/d/d"));
 }
 
 TEST_F(ResultsFolderTest, AFolderThisProgramDidNotMakeIsNeverReused) {
