@@ -1,5 +1,6 @@
 // windowbench's container case.
 #include "container_bench.h"
+#include "heartbeat.h"
 
 #include "tools/ui/container_commands.h"
 #include "tools/ui/container_model.h"
@@ -31,20 +32,10 @@ struct Watched {
 // 300 ms after done first holds. The gaps between the beats are the times the window could not
 // react.
 Watched Watch(const std::function<void()>& start, const std::function<bool()>& done) {
-    std::vector<double> gaps;
     QElapsedTimer clock;
     clock.start();
-    qint64 lastTick = 0, doneAt = 0;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        gaps.push_back(static_cast<double>(now - lastTick) / 1e6);
-        if (std::getenv("QOB_BENCH_TRACE") && gaps.back() > 10)
-            std::fprintf(stderr, "container gap %.1f ms at %.0f ms\n", gaps.back(), now / 1e6);
-        lastTick = now;
-    });
+    qint64 doneAt = 0;
+    Heartbeat heartbeat(clock, [] { return std::string(" in the container"); });
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -54,18 +45,14 @@ Watched Watch(const std::function<void()>& start, const std::function<bool()>& d
         }
         if (clock.nsecsElapsed() - doneAt > 300'000'000) QApplication::exit(0);
     });
-    heartbeat.start();
+    heartbeat.Start();
     watch.start();
-    lastTick = clock.nsecsElapsed();
     start();
     QApplication::exec();
     Watched w;
     w.tookMs = static_cast<double>(doneAt) / 1e6;
-    if (!gaps.empty()) {
-        std::sort(gaps.begin(), gaps.end());
-        w.longestMs = gaps.back();
-        w.p99Ms = gaps[static_cast<size_t>(0.99 * static_cast<double>(gaps.size() - 1))];
-    }
+    w.longestMs = heartbeat.Longest();
+    w.p99Ms = heartbeat.Percentile(0.99);
     return w;
 }
 

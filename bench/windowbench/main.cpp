@@ -10,6 +10,7 @@
 // list was not reached. The list draws file icons ("Show icons" on) unless --no-icons is given.
 // Last, the container view (container_bench.cpp) gets as many records as the list had lines.
 #include "container_bench.h"
+#include "heartbeat.h"
 #include "gui/control_lookup.h"
 #include "gui/qt_message_service.h"
 #include "gui/result_list_model.h"
@@ -84,12 +85,6 @@ void LineText(int i, char* text, size_t size) {
     }
 }
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
 // One phase: the worker runs while the main thread's event loop ticks; the phase ends when the
 // worker is done and the window shows every line, plus 300 ms for the last batch.
 struct PhaseResult {
@@ -99,23 +94,13 @@ struct PhaseResult {
 
 PhaseResult RunPhase(ResultList& results, ResultListModel& model,
                      const std::function<void()>& work) {
-    std::vector<double> gaps;
-    gaps.reserve(100000);
     QElapsedTimer clock;
     clock.start();
-    qint64 lastTick = 0, workerEnd = 0, shownAt = 0;
+    qint64 workerEnd = 0, shownAt = 0;
     std::atomic<bool> done = false;
 
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        gaps.push_back(static_cast<double>(now - lastTick) / 1e6);
-        if (std::getenv("QOB_BENCH_TRACE") && gaps.back() > 10)
-            std::fprintf(stderr, "gap %.1f ms at %.0f ms, %d rows shown\n", gaps.back(), now / 1e6,
-                         model.rowCount());
-        lastTick = now;
+    Heartbeat heartbeat(clock, [&model] {
+        return ", " + std::to_string(model.rowCount()) + " rows shown";
     });
     QTimer watch;
     watch.setInterval(5);
@@ -125,9 +110,8 @@ PhaseResult RunPhase(ResultList& results, ResultListModel& model,
         if (clock.nsecsElapsed() - shownAt > 300'000'000)
             QApplication::exit(0); // quit() would close the windows
     });
-    heartbeat.start();
+    heartbeat.Start();
     watch.start();
-    lastTick = clock.nsecsElapsed();
     std::thread worker([&] {
         work();
         workerEnd = clock.nsecsElapsed();
@@ -139,9 +123,9 @@ PhaseResult RunPhase(ResultList& results, ResultListModel& model,
     PhaseResult r;
     r.workerMs = static_cast<double>(workerEnd) / 1e6;
     r.shownMs = static_cast<double>(shownAt) / 1e6;
-    r.maxGapMs = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
-    r.p99GapMs = Percentile(gaps, 0.99);
-    r.ticks = gaps.size();
+    r.maxGapMs = heartbeat.Longest();
+    r.p99GapMs = heartbeat.Percentile(0.99);
+    r.ticks = heartbeat.Gaps().size();
     return r;
 }
 
@@ -161,20 +145,9 @@ PhaseResult RunPrintPhase(ClientWindow& client, ResultListView& view, const QStr
     client.Command(1053);
     accept.stop();
 
-    std::vector<double> gaps;
     QElapsedTimer clock;
     clock.start();
-    qint64 lastTick = clock.nsecsElapsed();
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        gaps.push_back(static_cast<double>(now - lastTick) / 1e6);
-        if (std::getenv("QOB_BENCH_TRACE") && gaps.back() > 10)
-            std::fprintf(stderr, "gap %.1f ms at %.0f ms while printing\n", gaps.back(), now / 1e6);
-        lastTick = now;
-    });
+    Heartbeat heartbeat(clock, [] { return std::string(" while printing"); });
     QTimer reader;
     reader.setInterval(20);
     QObject::connect(&reader, &QTimer::timeout, [&] {
@@ -190,7 +163,7 @@ PhaseResult RunPrintPhase(ClientWindow& client, ResultListView& view, const QStr
             QApplication::exit(0);
         }
     });
-    heartbeat.start();
+    heartbeat.Start();
     reader.start();
     watch.start();
     QApplication::exec();
@@ -199,9 +172,9 @@ PhaseResult RunPrintPhase(ClientWindow& client, ResultListView& view, const QStr
 
     PhaseResult r;
     r.workerMs = r.shownMs = static_cast<double>(endedAt) / 1e6;
-    r.maxGapMs = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
-    r.p99GapMs = Percentile(gaps, 0.99);
-    r.ticks = gaps.size();
+    r.maxGapMs = heartbeat.Longest();
+    r.p99GapMs = heartbeat.Percentile(0.99);
+    r.ticks = heartbeat.Gaps().size();
     return r;
 }
 
