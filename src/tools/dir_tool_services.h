@@ -50,6 +50,8 @@ class ToolFolder {
 public:
     virtual ~ToolFolder() = default;
     virtual bool SwitchedOn() = 0;
+    // Whether the folder is being filled from the result list (a run would share it).
+    virtual bool Filling() { return false; }
     // Sets the folder up for a run; false: the run goes on without it.
     virtual bool Prepare() = 0;
     virtual void AddObject(std::string_view dosPath) = 0;

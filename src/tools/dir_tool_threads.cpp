@@ -56,8 +56,9 @@ bool DirToolThreads::Start(std::string_view typed, std::string& recordPath,
                            const char* failureFormat, const std::function<void(bool)>& lock,
                            std::function<void(DirToolServices&, const std::string&)> body) {
     DirToolServices s = services_();
-    // One run at a time: a search or the other tool would write the same list.
-    if (s.run.Running) {
+    // One run at a time: a search or the other tool would write the same list, and a fill of
+    // the results folder would share its folder with this run.
+    if (s.run.Running || (s.folder && s.folder->Filling())) {
         s.messages.Beep(440, 100);
         return false;
     }

@@ -115,6 +115,15 @@ TEST_F(DirToolThreadsTest, NothingStartsWhileSomethingRuns) {
     DirDeleterSettings settings;
     EXPECT_FALSE(threads.StartDeleter(settings, "C:\\t", lock));
     EXPECT_EQ(rig.messages.Beeps().size(), 1u);
+    // Nor while the results folder is filled from the list: the run would share the folder.
+    rig.run.Running = false;
+    testing::RecordingFolder folder;
+    folder.filling = true;
+    rig.folder = &folder;
+    DirReportSettings report;
+    EXPECT_FALSE(threads.StartReport(report, "C:\\t", false, lock));
+    EXPECT_EQ(rig.messages.Beeps().size(), 2u);
+    EXPECT_TRUE(folder.calls.empty());
     EXPECT_TRUE(rig.messages.Texts().empty());
     EXPECT_TRUE(locks.empty());
     EXPECT_TRUE(tree.Exists("t/sub/f"));

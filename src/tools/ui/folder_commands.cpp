@@ -45,6 +45,10 @@ bool WindowFolder::ToolSide::SwitchedOn() {
     return on.value_or(false);
 }
 
+bool WindowFolder::ToolSide::Filling() {
+    return engine_ && engine_->records->wpsFolderSettings.filling != 0;
+}
+
 bool WindowFolder::ToolSide::Prepare() {
     if (!engine_ || !engine_->results) return false;
     StopFlags& stops = engine_->run.Stops;

@@ -47,6 +47,7 @@ private:
         explicit ToolSide(ResultsFolder& folder) : folder_(folder) {}
         void Bind(ClientWindow& window);
         bool SwitchedOn() override;
+        bool Filling() override;
         bool Prepare() override;
         void AddObject(std::string_view dosPath) override { folder_.Add(dosPath); }
         void Finish() override { folder_.Finish(); }

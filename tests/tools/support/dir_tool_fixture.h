@@ -81,8 +81,10 @@ class RecordingFolder : public ToolFolder {
 public:
     bool on = true;
     bool prepares = true;
+    bool filling = false;
     std::vector<std::string> calls;
     bool SwitchedOn() override { return on; }
+    bool Filling() override { return filling; }
     bool Prepare() override;
     void AddObject(std::string_view dosPath) override;
     void Finish() override;
