@@ -6,7 +6,11 @@
 namespace qob::platform {
 
 void GrowHeapInLargeSteps() {
-    static const bool padded = mallopt(M_TOP_PAD, 4 << 20) != 0;
+    // The pad is also what a thread's own heap (one made for a thread once the first is busy)
+    // starts with: such a heap otherwise takes more room a page at a time, and each step makes
+    // every thread of the process that touches new memory wait. 32 MB is address space only;
+    // memory comes as it is used.
+    static const bool padded = mallopt(M_TOP_PAD, 32 << 20) != 0;
     (void)padded;
 }
 

@@ -1,6 +1,6 @@
 // How the process's heap grows. Many threads that allocate as they go (the content searches'
 // result lines) make every thread wait each time the heap takes more address space; growing it
-// in steps of a few megabytes instead of page by page keeps those waits rare.
+// in large steps instead of page by page keeps those waits rare.
 #pragma once
 
 namespace qob::platform {

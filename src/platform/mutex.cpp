@@ -7,6 +7,15 @@ namespace {
 std::atomic<long long> gWaitMs{10000};
 std::atomic<long long> gPauseMs{1000};
 
+// Tries of a brief request before it waits (each try and pause some tens of nanoseconds).
+constexpr int kBriefTries = 500;
+
+inline void Pause() {
+#if defined(__x86_64__)
+    __builtin_ia32_pause();
+#endif
+}
+
 } // namespace
 
 ReturnCode Mutex::Request(std::uint32_t timeoutMs) {
@@ -62,6 +71,14 @@ ReturnCode RequestMutex(Mutex& mutex, std::uint32_t* attempts,
     }
     if (attempts) *attempts = tries;
     return rc;
+}
+
+ReturnCode RequestMutexBriefly(Mutex& mutex) {
+    for (int k = 0; k < kBriefTries; ++k) {
+        if (mutex.Request(SEM_IMMEDIATE_RETURN) == NO_ERROR) return NO_ERROR;
+        Pause();
+    }
+    return RequestMutex(mutex);
 }
 
 } // namespace qob::platform

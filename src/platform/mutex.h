@@ -54,10 +54,19 @@ RequestTimings GetRequestTimings();
 ReturnCode RequestMutex(Mutex& mutex, std::uint32_t* attempts = nullptr,
                         const std::function<void(std::uint32_t)>& afterTimeout = {});
 
+// Requests with the protocol, but a request that finds the mutex taken first tries again for
+// some microseconds: for a mutex each thread holds only briefly, where going to sleep and being
+// woken again costs the waiting thread more than the wait (and may leave its core idle).
+ReturnCode RequestMutexBriefly(Mutex& mutex);
+
+// For MutexLock: a mutex each thread holds only briefly (see RequestMutexBriefly).
+struct BrieflyHeld {};
+
 // Holds a mutex for a scope with the protocol; releases only when the request succeeded.
 class MutexLock {
 public:
     explicit MutexLock(Mutex& mutex) : mutex_(mutex), rc_(RequestMutex(mutex)) {}
+    MutexLock(Mutex& mutex, BrieflyHeld) : mutex_(mutex), rc_(RequestMutexBriefly(mutex)) {}
     ~MutexLock() {
         if (rc_ == NO_ERROR) mutex_.Release();
     }

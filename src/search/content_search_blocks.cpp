@@ -199,7 +199,7 @@ bool ReportFile(FileScan& scan) {
         std::vector<std::string> block = GatherBlock(scan);
         {
             std::optional<platform::MutexLock> lock;
-            if (env.Mutexes) lock.emplace(env.Mutexes->ReportMutex);
+            if (env.Mutexes) lock.emplace(env.Mutexes->ReportMutex, platform::BrieflyHeld{});
             env.Results->AddResultLines(std::move(block));
             if (env.FileReported) env.FileReported(*scan.Job);
         }
@@ -208,7 +208,7 @@ bool ReportFile(FileScan& scan) {
     }
     {
         std::optional<platform::MutexLock> lock;
-        if (env.Mutexes) lock.emplace(env.Mutexes->ReportMutex);
+        if (env.Mutexes) lock.emplace(env.Mutexes->ReportMutex, platform::BrieflyHeld{});
         bool written = false;
         if (env.ReplaceOn && !env.StopRequested()) written = WriteBack(scan);
         WriteHeading(scan);

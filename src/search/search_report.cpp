@@ -78,7 +78,7 @@ void AddCountsToSummary(SummaryTable& table, std::string_view fileName, bool env
 
 void AddToSummary(const ContentSearchEnv& env, const FileScan& scan) {
     std::optional<platform::MutexLock> lock;
-    if (env.Mutexes) lock.emplace(env.Mutexes->SummaryMutex);
+    if (env.Mutexes) lock.emplace(env.Mutexes->SummaryMutex, platform::BrieflyHeld{});
     if (env.Summary)
         AddCountsToSummary(*env.Summary, scan.Job->FileName, env.EnvMode, env.StringCount,
                            scan.Found, scan.HitCount);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -82,6 +83,54 @@ TEST_F(MutexTest, ExcludesManyThreads) {
         threads.emplace_back([&] {
             for (int i = 0; i < 200; ++i) {
                 MutexLock lock(mutex);
+                const int now = ++inside;
+                if (now > worst) worst = now;
+                ++total;
+                --inside;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(total, 1600);
+    EXPECT_EQ(worst, 1);
+}
+
+TEST_F(MutexTest, BriefRequestsWaitForTheHolderAndExclude) {
+    Mutex mutex;
+    ASSERT_EQ(mutex.Request(SEM_INDEFINITE_WAIT), NO_ERROR);
+    std::atomic<bool> held{true};
+    std::atomic<bool> wrongly{false};
+    std::promise<void> asking;
+    std::thread waiter([&] {
+        asking.set_value();
+        MutexLock lock(mutex, BrieflyHeld{});
+        EXPECT_TRUE(lock.Owns());
+        wrongly = held.load();
+        MutexLock again(mutex, BrieflyHeld{}); // the owner may ask again
+        EXPECT_TRUE(again.Owns());
+    });
+    // However long the holder keeps it, the waiter gets it only once it is let go.
+    asking.get_future().wait();
+    held = false;
+    EXPECT_EQ(mutex.Release(), NO_ERROR);
+    waiter.join();
+    EXPECT_FALSE(wrongly);
+    EXPECT_EQ(mutex.Request(SEM_IMMEDIATE_RETURN), NO_ERROR); // both requests were released
+    EXPECT_EQ(mutex.Release(), NO_ERROR);
+
+    // Brief and ordinary requests of many threads exclude each other.
+    std::atomic<int> inside{0};
+    std::atomic<int> worst{0};
+    int total = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                std::optional<MutexLock> lock;
+                if (t % 2 == 0)
+                    lock.emplace(mutex, BrieflyHeld{});
+                else
+                    lock.emplace(mutex);
                 const int now = ++inside;
                 if (now > worst) worst = now;
                 ++total;
