@@ -7,12 +7,10 @@
 #include "gui/qt_message_service.h"
 #include "platform/drive_table.h"
 #include "platform/scoped_seam.h"
-#include "search/content_search_sinks.h"
-#include "search/search_threads.h"
 #include "search/ui/criteria_commands.h"
 #include "shell/profile.h"
 #include "shell/ui/main_frame.h"
-#include "shell/ui/main_search_window.h"
+#include "shell/ui/window_search.h"
 #include "system/national_formats.h"
 
 #include <QAction>
@@ -74,26 +72,16 @@ std::vector<std::string> WithoutRuntime(const std::vector<std::string>& lines) {
     return kept;
 }
 
-// The main window with the real search threads behind it and the criteria dialogs registered.
+// The main window with the real search threads behind it, as the program builds them, and the
+// criteria dialogs registered.
 struct Rig {
     std::unique_ptr<Profile> profile = Profile::InMemory();
     MainWindowEngine engine;
     ResultList results{engine.run.Stops, WindowMessages()};
-    ContentSearchSinks content;
-    std::unique_ptr<SearchThreads> threads;
-    MainFrame frame{Wire()};
-    MainSearchWindow window{*frame.Client()};
+    WindowSearch search{Wire()};
+    MainFrame& frame = search.Frame();
 
     Rig() {
-        threads = std::make_unique<SearchThreads>([this] {
-            MainWindowEngine& e = engine;
-            SearchServices s{
-                e.inputs,   e.text, e.extOptions, e.patterns,       e.attributes, e.meta, e.working,
-                e.extremes, e.run,  *e.results,   WindowMessages(), window,       {}};
-            content.AttachTo(s.sinks);
-            return s;
-        });
-        threads->SetEndedCallback([client = frame.Client()] { client->SearchThreadEnded(); });
         RegisterCriteriaCommands(engine.commands, *frame.Client(),
                                  CriteriaCommandServices(Settings(*profile)));
     }
@@ -104,9 +92,6 @@ struct Rig {
         // One content search at a time: the files are listed in the walk's order.
         engine.working.ThreadsLimit = 1;
         engine.presentDrives = [] { return std::string("C"); };
-        engine.startSearch = [this](bool dirsOnly) { return threads->Start(dirsOnly); };
-        engine.stopSearch = [this] { threads->RequestStop(); };
-        engine.joinSearch = [this] { threads->Join(); };
         return engine;
     }
 };
